@@ -1,0 +1,24 @@
+// The frame timer: turns the platform's millisecond clock into each frame's
+// time step. gDt (scaled by gTimeScale, capped) drives the world; gRawDt
+// (unscaled) drives the camera rates, menus and swarms.
+#pragma once
+
+#include <cstdint>
+
+extern float gDt;         // seconds, scaled and capped; 1.0 before the first frame
+extern float gRawDt;      // seconds, unscaled and uncapped; 1.0 before the first frame
+extern float gTimeScale;  // 1 normally, 0.01 while paused (set by the HUD pass)
+extern float gMaxDt;      // the cap of gDt, 1/15 s
+extern float gFrameClock;     // seconds since the first reading, this frame
+extern float gPrevFrameClock; // the same, previous frame
+extern float gFpsSum;
+extern int32_t gFpsFrames;
+extern float gFps;        // diagnostics only: the average over 61 frames
+
+// Once per frame: reads ElapsedMilliseconds() and advances the timer.
+void UpdateFrameTime();
+
+// The timer step for a given clock reading in milliseconds; UpdateFrameTime
+// calls it with the platform clock. The step is the unsigned difference from
+// the previous reading, so the 32-bit wrap is an ordinary frame.
+void AdvanceFrameTime(uint32_t nowMs);

@@ -1,0 +1,168 @@
+// One frame of the game: timer, key edges, the current mode's updates in
+// their fixed order, the end of a completed level; and the input callbacks.
+#include "frame_update.h"
+
+#include "display.h"
+#include "frame_timer.h"
+#include "input.h"
+#include "menu.h"
+#include "platform/platform.h"
+#include "startup.h"
+
+#include <GL/freeglut.h>
+#include <cstdio>
+
+int32_t gGameMode = 0;
+uint8_t gPaused = 0;
+uint8_t gQuitRequested = 0;
+float gLevelCountdown = 0.0f;
+
+static const uint32_t kMinFrameMs = 16; // at most about 60 frames a second
+
+static void MenuStep()
+{
+    gPaused = 0;
+    // Menu::UpdateTitleSequence(gMenu); the menu swarm's Tick, Update and
+    // Collide; ClearBubbles().
+}
+
+static void IntroStep()
+{
+    gPaused = 0;
+    // Hub::UpdateSelect(gHub); CameraOrbitByInput(); Hub::UpdateIntro(gHub);
+    // ClearBubbles().
+}
+
+static void HubStep()
+{
+    // Hub::UpdateSelect(gHub); on every player: HandleControls, then Move,
+    // then Collide; CameraOrbitByInput(); Hub::UpdateLevelStart(gHub);
+    // CameraFollowPlayers(); ClearBubbles().
+}
+
+// The level ends when its countdown runs out: the field is cleared, the
+// riders are put back, and the game goes on in the hub or, after the seventh
+// level, on the you-win screen.
+static void EndLevel()
+{
+    // CellField::Clear(gField); every player's position and velocity to zero,
+    // previous = body, trail head -1; the won test over the level records;
+    // won: mode 0, screen 11, no setbacks, save slot 0 emptied; otherwise
+    // mode 2, no setbacks, StoreGameInSlot(); then WriteSaveGames().
+    gGameMode = 2;
+}
+
+static void LevelStep()
+{
+    // Control pass: CellField::Update, Boss::Update, every player's
+    // HandleControls, UpdateShots, ControlEmitters, KeepBubblesStocked.
+    // Move pass: Boss::Move, every player's Move, MoveShots, UpdateEmitters,
+    // UpdateBubbles.
+    // Collide pass: Boss::Collide, every player's Collide,
+    // FollowShotEmitters, CollideEmitters, BounceBubbles.
+    // Tail: CameraOrbitByInput, CameraFollowPlayers, DeleteDeadShots,
+    // ClearBubbles, then the level-complete countdown.
+    if (gLevelCountdown > 0.0f) {
+        gLevelCountdown -= gDt;
+        if (gLevelCountdown <= 0.0f)
+            EndLevel();
+    }
+}
+
+void OnIdle()
+{
+    PlatformPaceFrame(kMinFrameMs);
+    glutForceJoystickFunc();
+    UpdateFrameTime();
+    for (int key = 0; key < 255; key++)
+        UpdateKeyEdges(key);
+
+    if (gGameMode == 0)
+        MenuStep();
+
+    switch (gGameMode) {
+    case 1:
+        IntroStep();
+        break;
+    case 2:
+        HubStep();
+        break;
+    default: // the level, and behind the menus
+        LevelStep();
+        break;
+    }
+
+    glutPostRedisplay();
+    if (gQuitRequested) {
+        gQuitRequested = 0;
+        Quit(0);
+    }
+}
+
+void OnReshape(int width, int height)
+{
+    gWindowSize[0] = width;
+    gWindowSize[1] = height;
+}
+
+void OnKeyDown(unsigned char key, int, int)
+{
+    SetKeyState(key, 1);
+}
+
+void OnKeyUp(unsigned char key, int, int)
+{
+    SetKeyState(key, 0);
+}
+
+int SpecialKeyCode(int glutKey)
+{
+    switch (glutKey) {
+    case GLUT_KEY_LEFT:
+        return 226;
+    case GLUT_KEY_UP:
+        return 228;
+    case GLUT_KEY_RIGHT:
+        return 225;
+    case GLUT_KEY_DOWN:
+        return 227;
+    default:
+        return -1;
+    }
+}
+
+void OnSpecialDown(int key, int, int)
+{
+    int code = SpecialKeyCode(key);
+    if (code < 0) {
+        printf("special key: %d\n", key);
+        return;
+    }
+    SetKeyState(code, 1);
+}
+
+void OnSpecialUp(int key, int, int)
+{
+    int code = SpecialKeyCode(key);
+    if (code >= 0)
+        SetKeyState(code, 0);
+}
+
+void OnMouse(int button, int state, int x, int y)
+{
+    // freeglut reports the wheel as buttons 3 and up; the game knows only
+    // the three real buttons.
+    if (button > 2)
+        return;
+    HandleMouseButton(button, state, x, y);
+}
+
+void OnMotion(int x, int y)
+{
+    HandleMouseMotion(x, y);
+}
+
+void OnJoystick(unsigned int, int, int, int)
+{
+    StoreJoystick(0, 0.0f, 0.0f, 0.0f, 0.0f);
+}

@@ -1,0 +1,24 @@
+// The GLUT callbacks and the game-mode state machine: the idle callback is
+// the whole per-frame update.
+#pragma once
+
+#include <cstdint>
+
+// 0 menus, 1 intro fly-in, 2 hub, 3 level.
+extern int32_t gGameMode;
+extern uint8_t gPaused;
+extern uint8_t gQuitRequested;
+extern float gLevelCountdown; // seconds left of the level-complete sequence
+
+void OnIdle();
+void OnReshape(int width, int height);
+void OnKeyDown(unsigned char key, int x, int y);
+void OnKeyUp(unsigned char key, int x, int y);
+void OnSpecialDown(int key, int x, int y);
+void OnSpecialUp(int key, int x, int y);
+void OnMouse(int button, int state, int x, int y);
+void OnMotion(int x, int y);
+void OnJoystick(unsigned int buttons, int x, int y, int z);
+
+// The key code of a GLUT special key (the arrows), or -1.
+int SpecialKeyCode(int glutKey);

@@ -1,0 +1,87 @@
+// Program start-up in its fixed order, and the quit path.
+#include "startup.h"
+
+#include "archive.h"
+#include "display.h"
+#include "frame_update.h"
+#include "menu.h"
+#include "options.h"
+#include "platform/platform.h"
+#include "text_lines.h"
+#include "texture.h"
+
+#include <GL/freeglut.h>
+#include <cstdio>
+#include <cstdlib>
+
+int32_t gWindowId = -1;
+int32_t gWindowSize[2] = {640, 480};
+
+void RegisterCallbacks()
+{
+    glutIdleFunc(OnIdle);
+    glutDisplayFunc(OnDisplay);
+    glutKeyboardFunc(OnKeyDown);
+    glutKeyboardUpFunc(OnKeyUp);
+    glutSpecialFunc(OnSpecialDown);
+    glutSpecialUpFunc(OnSpecialUp);
+    glutMouseFunc(OnMouse);
+    glutMotionFunc(OnMotion);
+    glutPassiveMotionFunc(OnMotion);
+    if (PlatformHasJoystick())
+        glutJoystickFunc(OnJoystick, -1);
+    glutReshapeFunc(OnReshape);
+}
+
+bool StartProgram(int argc, char** argv)
+{
+    // Console lines reach a log or a pipe as they are printed.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    if (!PlatformStartup())
+        return false;
+    glutInit(&argc, argv);
+    glutInitDisplayMode(PlatformDisplayMode());
+    glutInitWindowPosition(100, 100);
+    glutInitWindowSize(gWindowSize[0], gWindowSize[1]);
+    // No language has been read yet: the title is the built-in English one.
+    gWindowId = glutCreateWindow(gTextLines[0]);
+
+    ReadOptions();
+    WriteOptions();
+    // ReadSaveGames(), then WriteSaveGames().
+
+    if (!gOptionLaunchInWindow)
+        glutFullScreen();
+    glutSetWindow(gWindowId);
+    glutIgnoreKeyRepeat(1);
+    RegisterCallbacks();
+    glutShowWindow();
+    PlatformEnableSwapInterval();
+    CreateGameObjects();
+    return true;
+}
+
+void CreateGameObjects()
+{
+    OpenDataArchive();   // 1: before anything looks for its entries
+    // 2: InitLanguages()
+    LoadAllTextures();   // 3
+    // 4: CameraReset()
+    // 5: LoadSounds()
+    // 6: gHub = new Hub
+    // 7: gField = new CellField(200, 200)
+    // 8: gBoss = new Boss
+    // 9, 10: gPlayer1, gPlayer2 = new Player, indices 0 and 1
+    gMenu = new Menu;    // 11
+    // 12: gTextRenderer = new TextRenderer, then its default font
+    // 13, 14: gMenuSwarm (200 sprites), the three gFireworks (50 each)
+    // 15: SelectLanguageByName(gOptionLanguage)
+}
+
+void Quit(int code)
+{
+    glutDestroyWindow(gWindowId);
+    PlatformShutdown();
+    exit(code);
+}

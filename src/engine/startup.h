@@ -1,0 +1,21 @@
+// The program's start-up, the creation of the long-lived game objects and
+// the quit path.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t gWindowId;     // -1 until the window exists
+extern int32_t gWindowSize[2]; // width, height in pixels; kept by the reshape callback
+
+// Start-up up to the main loop: platform start-up, window, options and
+// saves, callbacks, game objects. Returns false when the platform refuses to
+// start (the program then ends without a window).
+bool StartProgram(int argc, char** argv);
+
+// Registers the window callbacks (also used by test drivers that wrap them).
+void RegisterCallbacks();
+
+void CreateGameObjects();
+
+// Closes the window and ends the process with the given status.
+[[noreturn]] void Quit(int code);

@@ -1,0 +1,51 @@
+// The one narrow interface between the shared game code and the program's
+// platform side (src/platform/windows for KipsProject, src/platform/mac for
+// KipsGame). Shared code reaches the system only through these calls and values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Start-up before GLUT is initialised. Windows: the DirectX notice. Returns 0
+// when the program must end at once without a window.
+int PlatformStartup();
+
+// Shut-down after the window is destroyed, before the process exits.
+void PlatformShutdown();
+
+// Milliseconds since the first call (the first call returns 0), low 32 bits.
+uint32_t ElapsedMilliseconds();
+
+// Blocks until at least minMs milliseconds have passed since the previous
+// call returned; used to keep the frame rate at or below the display's.
+void PlatformPaceFrame(uint32_t minMs);
+
+// Asks the driver to sync buffer swaps to the display, where it offers that.
+void PlatformEnableSwapInterval();
+
+// The GLUT display mode the window is created with (double, RGBA, depth;
+// the Mac program also asks for alpha).
+unsigned int PlatformDisplayMode();
+
+// Whether the program registers a joystick callback.
+bool PlatformHasJoystick();
+
+// Whether the riders' engine hum plays.
+bool PlatformHasEngineSound();
+
+// The GL internal format for texture rows that ask for 24-bit RGB (flag
+// 0x800); 0 when the platform ignores that flag.
+int PlatformRgb8Format();
+
+// Resolves a loose game file's relative path (forward slashes) to the path to
+// open: Windows keeps it relative to the working folder. False when the
+// platform cannot place it (the path would not fit, or no folder is known).
+bool PlatformFilePath(const char* relativePath, char* out, size_t outSize);
+
+// Opens a loose game file (options, saves, pictures, languages) by its
+// relative path with forward slashes. Returns null when it cannot be opened.
+FILE* PlatformOpenFile(const char* relativePath, const char* mode);
+
+// Opens the data archive for binary reading, or null when there is none.
+FILE* PlatformOpenArchive();

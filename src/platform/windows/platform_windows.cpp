@@ -1,0 +1,108 @@
+// The Windows side of the platform seam, for KipsProject.
+#include "platform/platform.h"
+
+#include "directx_notice.h"
+#include "win32.h"
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <cstring>
+#include <ctime>
+
+static uint32_t sClockBase = 0;
+
+int PlatformStartup()
+{
+    CheckDirectXVersion();
+    return 1;
+}
+
+void PlatformShutdown()
+{
+}
+
+uint32_t ElapsedMilliseconds()
+{
+    LARGE_INTEGER frequency, count;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&count);
+    uint32_t ms = (uint32_t)(int64_t)(count.QuadPart * 1000 / frequency.QuadPart);
+    if (sClockBase == 0)
+        sClockBase = ms;
+    return ms - sClockBase;
+}
+
+static int64_t MonotonicMicroseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (int64_t)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+void PlatformPaceFrame(uint32_t minMs)
+{
+    static int64_t last = 0;
+    int64_t now = MonotonicMicroseconds();
+    int64_t due = last + (int64_t)minMs * 1000;
+    if (last != 0 && now < due) {
+        int64_t wait = due - now;
+        timespec pause = {(time_t)(wait / 1000000), (long)(wait % 1000000) * 1000};
+        nanosleep(&pause, nullptr);
+        now = MonotonicMicroseconds();
+    }
+    last = now;
+}
+
+void PlatformEnableSwapInterval()
+{
+    typedef int (*SwapIntervalMesa)(unsigned int);
+    typedef int (*SwapIntervalSgi)(int);
+    if (auto mesa = (SwapIntervalMesa)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalMESA")) {
+        mesa(1);
+        return;
+    }
+    if (auto sgi = (SwapIntervalSgi)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalSGI"))
+        sgi(1);
+}
+
+unsigned int PlatformDisplayMode()
+{
+    return 18; // GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH
+}
+
+bool PlatformHasJoystick()
+{
+    return true;
+}
+
+bool PlatformHasEngineSound()
+{
+    return true;
+}
+
+int PlatformRgb8Format()
+{
+    return GL_RGB8;
+}
+
+bool PlatformFilePath(const char* relativePath, char* out, size_t outSize)
+{
+    size_t n = strlen(relativePath);
+    if (n + 1 > outSize)
+        return false;
+    memcpy(out, relativePath, n + 1);
+    return true;
+}
+
+FILE* PlatformOpenFile(const char* relativePath, const char* mode)
+{
+    char path[4096];
+    if (!PlatformFilePath(relativePath, path, sizeof path))
+        return nullptr;
+    return fopen(path, mode);
+}
+
+FILE* PlatformOpenArchive()
+{
+    return fopen("data.vrx", "rb");
+}

@@ -1,0 +1,22 @@
+"""With no options or save file the game writes options.txt with the defaults."""
+import sys, os
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import journey, check
+
+DEFAULTS = (b"This is the options file for Kip's game!\n"
+            b"To change these values, use the checkbubbles in the game.\n"
+            b"\n"
+            b"gOptionLaunchInWindow = 0\n"
+            b"gOptionMipMap = 0\n"
+            b"gOptionSoundEffectsOn = 1\n"
+            b"gOptionVoicesOn = 1\n"
+            b"gOptionWaves = 1\n"
+            b"gOptionAutoSave = 1\n"
+            b"gOptionLanguage = English\n")
+
+with journey() as game:
+    game.start()  # no options.txt: full screen
+    game.wait_window()
+    check(game.read_file("options.txt") == DEFAULTS, "options.txt does not hold the defaults")
+    x, y, w, h = game.geometry()
+    check((w, h) == (1024, 768), f"full screen expected, window is {w} x {h}")

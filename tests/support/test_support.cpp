@@ -1,0 +1,56 @@
+// Temporary folders and file helpers for the tests.
+#include "test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TempDir::TempDir(bool enter)
+{
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kips-test-XXXXXX";
+    std::string buffer = pattern;
+    if (!mkdtemp(&buffer[0]))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = buffer;
+    if (enter) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            previous_ = cwd;
+        if (chdir(path_.c_str()) != 0)
+            throw std::runtime_error("chdir failed");
+    }
+}
+
+TempDir::~TempDir()
+{
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
+    }
+    std::string command = "rm -rf '" + path_ + "'";
+    if (system(command.c_str()) != 0) {
+    }
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
