@@ -1,0 +1,17 @@
+#include "display.h"
+#include "gl_window.h"
+#include "startup.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+TEST(Display, BeginFrameClearsToBlack)
+{
+    EnsureGlWindow();
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    BeginFrame();
+    std::vector<unsigned char> pixels = ReadPixels(0, 0, 640, 480);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ(pixels[i] + pixels[i + 1] + pixels[i + 2], 0) << i;
+}

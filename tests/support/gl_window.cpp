@@ -1,0 +1,35 @@
+// The hidden GL window of the window tests.
+#include "gl_window.h"
+
+#include <GL/freeglut.h>
+
+static int sWindow = 0;
+
+static void NoDisplay()
+{
+}
+
+void EnsureGlWindow()
+{
+    if (sWindow)
+        return;
+    int argc = 1;
+    char name[] = "kips-gl-test";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
+    glutInitWindowSize(640, 480);
+    sWindow = glutCreateWindow("kips-gl-test");
+    glutDisplayFunc(NoDisplay);
+    glutHideWindow();
+    glutSetWindow(sWindow);
+}
+
+std::vector<unsigned char> ReadPixels(int x, int y, int width, int height)
+{
+    std::vector<unsigned char> pixels((size_t)width * (size_t)height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}

@@ -1,0 +1,12 @@
+// A hidden freeglut window with a current GL context, for the tests that draw
+// or upload textures. Needs $DISPLAY (the test script provides an Xvfb).
+#pragma once
+
+#include <vector>
+
+// Creates the window on first use (640 x 480, double-buffered RGBA with
+// depth) and makes its context current. Safe to call from every test.
+void EnsureGlWindow();
+
+// Reads the back buffer's pixels (RGBA, bottom row first) after drawing.
+std::vector<unsigned char> ReadPixels(int x, int y, int width, int height);
