@@ -2,6 +2,8 @@
 #include "startup.h"
 
 #include "archive.h"
+#include "camera.h"
+#include "cell_field.h"
 #include "display.h"
 #include "frame_update.h"
 #include "menu.h"
@@ -67,10 +69,10 @@ void CreateGameObjects()
     OpenDataArchive();   // 1: before anything looks for its entries
     // 2: InitLanguages()
     LoadAllTextures();   // 3
-    // 4: CameraReset()
+    CameraReset();       // 4
     // 5: LoadSounds()
     // 6: gHub = new Hub
-    // 7: gField = new CellField(200, 200)
+    gField = new CellField(200, 200); // 7: the field keeps its own size
     // 8: gBoss = new Boss
     // 9, 10: gPlayer1, gPlayer2 = new Player, indices 0 and 1
     gMenu = new Menu;    // 11
