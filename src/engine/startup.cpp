@@ -7,6 +7,7 @@
 #include "menu.h"
 #include "options.h"
 #include "platform/platform.h"
+#include "sound.h"
 #include "text_lines.h"
 #include "texture.h"
 
@@ -68,7 +69,7 @@ void CreateGameObjects()
     // 2: InitLanguages()
     LoadAllTextures();   // 3
     // 4: CameraReset()
-    // 5: LoadSounds()
+    LoadSounds();        // 5
     // 6: gHub = new Hub
     // 7: gField = new CellField(200, 200)
     // 8: gBoss = new Boss
