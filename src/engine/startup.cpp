@@ -8,6 +8,7 @@
 #include "frame_update.h"
 #include "menu.h"
 #include "options.h"
+#include "player.h"
 #include "platform/platform.h"
 #include "sound.h"
 #include "text_lines.h"
@@ -75,7 +76,8 @@ void CreateGameObjects()
     // 6: gHub = new Hub
     gField = new CellField(200, 200); // 7: the field keeps its own size
     // 8: gBoss = new Boss
-    // 9, 10: gPlayer1, gPlayer2 = new Player, indices 0 and 1
+    gPlayer1 = new Player; // 9: index 0
+    gPlayer2 = new Player; // 10: index 1
     gMenu = new Menu;    // 11
     // 12: gTextRenderer = new TextRenderer, then its default font
     // 13, 14: gMenuSwarm (200 sprites), the three gFireworks (50 each)
