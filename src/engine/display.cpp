@@ -3,7 +3,10 @@
 
 #include "camera.h"
 #include "cell_field.h"
+#include "emitter.h"
 #include "frame_update.h"
+#include "player.h"
+#include "setbacks.h"
 #include "startup.h"
 
 #include <GL/freeglut.h>
@@ -49,18 +52,26 @@ void OnDisplay()
         // Menu::Draw(gMenu)
         break;
     case 1:
-        // Hub::Draw(gHub), then Player::Draw on every player; no HUD.
+        // Hub::Draw(gHub), then every player; no HUD.
+        for (Player* p = gPlayers; p; p = p->next)
+            p->Draw();
         break;
     case 2:
-        // Hub::Draw(gHub), Player::Draw on every player, DrawHud().
+        // Hub::Draw(gHub), then every player, then DrawHud().
+        for (Player* p = gPlayers; p; p = p->next)
+            p->Draw();
         break;
     default:
         gField->DrawSky();
         gField->DrawRim();
         gField->Draw();
-        // Boss::Draw, Player::Draw on
-        // every player, DrawSetbacks, DrawBubbles, DrawShots, DrawEmitters,
-        // then DrawHud().
+        // Boss::Draw.
+        for (Player* p = gPlayers; p; p = p->next)
+            p->Draw();
+        DrawSetbacks(gField);
+        // DrawBubbles, DrawShots.
+        DrawEmitters();
+        // DrawHud().
         break;
     }
     EndFrameHook();

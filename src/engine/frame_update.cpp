@@ -5,10 +5,12 @@
 #include "camera.h"
 #include "cell_field.h"
 #include "display.h"
+#include "emitter.h"
 #include "frame_timer.h"
 #include "input.h"
 #include "menu.h"
 #include "platform/platform.h"
+#include "player.h"
 #include "startup.h"
 
 #include <GL/freeglut.h>
@@ -37,8 +39,14 @@ static void IntroStep()
 
 static void HubStep()
 {
-    // Hub::UpdateSelect(gHub); on every player: HandleControls, then Move,
-    // then Collide; CameraOrbitByInput(); Hub::UpdateLevelStart(gHub);
+    // Hub::UpdateSelect(gHub).
+    for (Player* p = gPlayers; p; p = p->next)
+        p->HandleControls();
+    for (Player* p = gPlayers; p; p = p->next)
+        p->Move();
+    for (Player* p = gPlayers; p; p = p->next)
+        p->Collide();
+    // CameraOrbitByInput(); Hub::UpdateLevelStart(gHub);
     // CameraFollowPlayers(); ClearBubbles().
 }
 
@@ -48,10 +56,17 @@ static void HubStep()
 static void EndLevel()
 {
     gField->Clear();
-    // Every player's position and velocity to zero,
-    // previous = body, trail head -1; the won test over the level records;
+    for (Player* p = gPlayers; p; p = p->next) {
+        const Vec3 origin{0.0f, 0.0f, 0.0f};
+        Mat4SetColumn(&p->body, 3, &origin);
+        p->velocity = origin;
+        Mat4Copy(&p->previous, &p->body);
+        p->trailHead = -1;
+    }
+    // The won test over the level records;
     // won: mode 0, screen 11, no setbacks, save slot 0 emptied; otherwise
     // mode 2, no setbacks, StoreGameInSlot(); then WriteSaveGames().
+    gField->setbackCount = 0; // the hub and the you-win screen have no barriers
     gGameMode = 2;
 }
 
@@ -59,12 +74,24 @@ static void LevelStep()
 {
     // Control pass:
     gField->Update();
-    // Boss::Update, every player's HandleControls, UpdateShots,
-    // ControlEmitters, KeepBubblesStocked.
-    // Move pass: Boss::Move, every player's Move, MoveShots, UpdateEmitters,
+    // Boss::Update.
+    for (Player* p = gPlayers; p; p = p->next)
+        p->HandleControls();
+    // UpdateShots.
+    ControlEmitters();
+    // KeepBubblesStocked.
+    // Move pass: Boss::Move.
+    for (Player* p = gPlayers; p; p = p->next)
+        p->Move();
+    // MoveShots.
+    UpdateEmitters();
     // UpdateBubbles.
-    // Collide pass: Boss::Collide, every player's Collide,
-    // FollowShotEmitters, CollideEmitters, BounceBubbles.
+    // Collide pass: Boss::Collide.
+    for (Player* p = gPlayers; p; p = p->next)
+        p->Collide();
+    // FollowShotEmitters.
+    CollideEmitters();
+    // BounceBubbles.
     // Tail:
     CameraOrbitByInput();
     CameraFollowPlayers();

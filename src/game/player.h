@@ -136,6 +136,23 @@ extern int32_t gNumPlayers;
 // them off and the field gets hard walls.
 extern float gRampWidth;
 
+// What one trigger of a weapon does, decided from its type and whether a
+// meter is empty: the shots in spawn order, the sound and the AMMO cost.
+struct TriggerPlan {
+    int32_t shotCount;    // 1 or 3
+    int32_t kind;         // WeaponType of every shot (0 when a meter is empty)
+    Mat4 frames[3];       // launch frames, shotCount of them
+    int32_t soundId;
+    float volume;
+    bool soundAfterShots; // an empty meter's plain shot sounds after it leaves
+    float ammoCost;       // follows the type asked for, not the shot fired
+};
+// From the draw frame: raised to hoverHeight and moved 1 ahead when below it;
+// three-shot weapons add two frames whose forward axis is skewed by 0.1 of
+// the side axis to either side (not normalised again).
+void PlanTrigger(TriggerPlan* plan, int32_t type, const Mat4* drawFrame, float hoverHeight,
+                 bool meterEmpty);
+
 // Whether the segment a-b crosses the segment c-d in the x-y plane (z is
 // ignored); an end touching the other segment and collinear overlaps count.
 bool SegmentsCross(const Vec3* a, const Vec3* b, const Vec3* c, const Vec3* d);

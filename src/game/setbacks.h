@@ -1,0 +1,50 @@
+// Setbacks: the electric barriers of a level, parsed from 21 compiled-in
+// text maps into the field's segment store, and drawn as flickering walls.
+#pragma once
+
+#include "cell_field.h"
+#include "vector.h"
+
+#include <cstdint>
+
+// One level's record. The hub owns the records; they are declared here until
+// it exists, because the setback loading reads the entry number.
+struct LevelRecord {
+    int32_t portalTexture; // 11 + level: its shield picture
+    int32_t bossType;      // the level index
+    int32_t difficulty;    // gDifficulty when the game started; never read
+    int32_t entryNumber;   // order in which the level was first entered, -1 before
+    uint8_t completed;
+};
+const int kLevelCount = 7;
+extern LevelRecord gLevelRecords[kLevelCount]; // zero at load
+extern int32_t gCurrentLevel; // the level being started or played, 0 to 6
+extern int32_t gDifficulty;   // 0 easy, 1 medium, 2 hard
+
+const int kSetbackMapCount = 21;  // difficulty x 7 + entry number
+const int kSetbackRows = 19;
+const int kSetbackColumns = 39;
+const int kSetbackMapSize = kSetbackRows * kSetbackColumns; // 741, no terminator counted
+const int kMaxSetbacks = 100;     // the field's store
+
+// Each map is exactly kSetbackMapSize characters, row 0 first. '.', '=' and
+// '|' are blanks; every other character is a marker, and each occurrence of
+// a marker is joined to its next occurrence in reading order.
+extern const char* const gSetbackMaps[kSetbackMapCount];
+
+extern float gZapPhase; // animation clock of the zap texture
+extern float gZapFrame; // texture row: 0, 0.25, 0.5 or 0.75
+
+// The ground point (z = 0) of a map position (column p mod 39, row p / 39).
+Vec3 SetbackGridPoint(int position);
+// Parses one map of kSetbackMapSize characters into at most capacity
+// segments; returns how many were stored.
+int ParseSetbackMap(const char* map, SetbackSegment* out, int capacity);
+
+// Fills the field's setbacks from the map of the level being started
+// (gDifficulty, the entry number of gLevelRecords[gCurrentLevel]). A map
+// index outside the 21 loads no barriers and prints one line.
+void LoadSetbacks(CellField* field);
+// Draws the field's setbacks and advances the zap animation. Leaves face
+// culling and texturing off and blending on.
+void DrawSetbacks(CellField* field);
