@@ -9,6 +9,7 @@
 #include "menu.h"
 #include "options.h"
 #include "platform/platform.h"
+#include "sound.h"
 #include "text_lines.h"
 #include "texture.h"
 
@@ -70,7 +71,7 @@ void CreateGameObjects()
     // 2: InitLanguages()
     LoadAllTextures();   // 3
     CameraReset();       // 4
-    // 5: LoadSounds()
+    LoadSounds();        // 5
     // 6: gHub = new Hub
     gField = new CellField(200, 200); // 7: the field keeps its own size
     // 8: gBoss = new Boss
