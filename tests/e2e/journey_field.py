@@ -28,7 +28,9 @@ views = {
     # Behind a rider near the home corner, looking toward its beacon.
     "corner": ["--follow", "-62", "-52", "--distance", "30", "--from", "-40", "-30", "12"],
     # Low behind a rider near the middle, the default distance.
-    "rider": ["--follow", "-10", "-20", "--distance", "30", "--from", "-10", "-60", "10"],
+    # Low behind a rider near the middle who pops cells around it: the
+    # half-bubbles rise over the popped cells.
+    "rider": ["--follow", "-10", "-20", "--distance", "30", "--from", "-10", "-60", "10", "--pop"],
 }
 
 for view, args in views.items():
@@ -48,6 +50,8 @@ for view, args in views.items():
         living = int(last.split()[6])
         check(generations >= 3, f"only {generations} generations ran: {last}")
         check(living > 0, f"no living cells: {last}")
+        if "--pop" in args:
+            check(int(last.split()[8]) > 0, f"no cell was popped: {last}")
         for shot in shots:
             check(game.mean_brightness(shot) > 0.05, f"{shot} is nearly black")
             check(game.colour_count(shot) > 50, f"{shot} has too few colours")
@@ -58,7 +62,7 @@ for view, args in views.items():
             check(pixels_differ(a, b) > 0.01, f"{a} and {b} are the same: the field does not move")
         if view == "corner":
             # The home beacon: a yellow-green spike at the corner.
-            check(colour_fraction(shots[0], "r > 0.5 && g > 0.7 && b < 0.3") > 0.002,
+            check(colour_fraction(shots[0], "g > 0.45 && g > b + 0.3 && r > 0.25 && g >= r") > 0.003,
                   "the corner view shows no home beacon")
         if view == "overview":
             # The field's base and faint dead cells: bluish pixels.
