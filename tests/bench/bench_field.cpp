@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     field.Seed();
     gOptionWaves = 1;
 
-    std::vector<double> update, generationUpdate, draw, immediate;
+    std::vector<double> update, generationUpdate, draw, cellsBatch, immediate;
     gDt = 1.0f / 60.0f;
     gRawDt = gDt;
     for (int i = 0; i < frames; i++) {
@@ -109,9 +109,12 @@ int main(int argc, char** argv)
         auto t2 = Clock::now();
         field.DrawSky();
         field.DrawRim();
+        glFinish();
+        auto tCells = Clock::now();
         field.Draw();
         glFinish();
         auto t3 = Clock::now();
+        cellsBatch.push_back(Ms(tCells, t3));
         glutSwapBuffers();
 
         update.push_back(Ms(t0, t1));
@@ -131,6 +134,8 @@ int main(int argc, char** argv)
            Median(generationUpdate), (int)generationUpdate.size());
     printf("drawing median %.3f ms/frame (sky, rim, base, beacons, cells, half-bubbles; glFinish)\n",
            Median(draw));
+    printf("  of which CellField::Draw (base, beacons, cell batch, half-bubbles) %.3f ms/frame\n",
+           Median(cellsBatch));
     printf("for comparison: the cells alone in immediate mode, median %.3f ms/frame\n",
            Median(immediate));
     return 0;
