@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -330,4 +331,29 @@ TEST_F(Sounds, OverlappingPlaysOfOneRow)
     }
     EXPECT_EQ(shots, 3);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Sounds, AbsurdVolumeAndPitchReachTheVoiceClamped)
+{
+    WriteTableFiles(dir.path());
+    LoadSounds();
+    CSound* pop = reinterpret_cast<CSound*>(gSoundTable[3].sound);
+    const struct {
+        float volume, pitch;
+        LONG wantVolume, wantFrequency;
+    } cases[] = {
+        {NAN, NAN, -10000, 100},
+        {INFINITY, INFINITY, 0, 200000},
+        {-INFINITY, -INFINITY, -10000, 100},
+        {1.0f, 1e30f, 0, 200000},
+        {1.0f, 0.001f, 0, 100},
+    };
+    for (const auto& c : cases) {
+        pop->Stop();
+        PlaySoundId(3, c.volume, c.pitch);
+        SoundVoiceState state;
+        ASSERT_TRUE(pop->GetVoiceState(0, &state));
+        EXPECT_EQ(state.volume, c.wantVolume) << c.volume;
+        EXPECT_EQ(state.frequency, c.wantFrequency) << c.pitch;
+    }
 }
