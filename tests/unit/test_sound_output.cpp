@@ -126,6 +126,15 @@ int ZeroCrossings(const std::vector<float>& mix, size_t from, size_t count)
     return n;
 }
 
+// Waits (at most 5 s) for the device to mix the clip to its end, then leaves
+// a stretch of silence after it.
+void WaitUntilQuiet(CSound* sound)
+{
+    for (int i = 0; i < 500 && sound->IsSoundPlaying(); i++)
+        usleep(10 * 1000);
+    usleep(300 * 1000);
+}
+
 } // namespace
 
 TEST(SoundOutput, PlayedClipReachesTheDeviceMix)
@@ -146,10 +155,13 @@ TEST(SoundOutput, PlayedClipReachesTheDeviceMix)
         GTEST_SKIP() << "this OpenAL Soft opened no wave device";
     ASSERT_NE(gSoundTable[12].sound, nullptr);
 
+    CSound* beep = reinterpret_cast<CSound*>(gSoundTable[12].sound);
     PlaySoundId(12, 1.0f, 1.0f);
-    usleep(1400 * 1000);
+    usleep(300 * 1000);
+    WaitUntilQuiet(beep);
     PlaySoundId(12, 1.0f, 2.0f); // twice the frequency, half the length
-    usleep(900 * 1000);
+    usleep(100 * 1000);
+    WaitUntilQuiet(beep);
     delete gSoundMgr; // closes the device, which completes the file
     gSoundMgr = nullptr;
 
