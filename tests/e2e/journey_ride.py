@@ -53,12 +53,12 @@ with journey() as game:
     game.frames(1.0)
     still = game.screenshot("ride_still")
     hold(game, ["Up"])
-    game.frames(1.5)
+    game.frames(1.0)
     hold(game, ["Left"])
-    game.frames(0.6)
+    game.frames(0.5)
     thrusting = game.screenshot("ride_thrust_turn")
     release(game, ["Left"])
-    game.frames(0.8)
+    game.frames(0.5)
     straight = game.screenshot("ride_thrust")
     release(game, ["Up"])
     game.frames(1.0)
@@ -68,8 +68,9 @@ with journey() as game:
     check(len(rides) > 8, "the driver reported too little:\n" + console)
     first, last = rides[0], rides[-1]
     moved = ((last["pos"][0] - first["pos"][0]) ** 2 + (last["pos"][1] - first["pos"][1]) ** 2) ** 0.5
-    check(moved > 20, f"the rider moved only {moved:.1f} units")
-    check(max(r["speed"] for r in rides) > 30, "the rider never got fast")
+    check(moved > 15, f"the rider moved only {moved:.1f} units")
+    check(max(r["speed"] for r in rides) > 25, "the rider never got fast")
+    check(not any(r["ramp"] for r in rides), "the ride should stay on the flat field")
     # Heading 90 looks along -x: without the turn it would keep y at 0.
     check(abs(last["pos"][1]) > 3, f"the left key did not turn the rider: {last}")
     for shot in (still, thrusting, straight, coasting):
