@@ -4,6 +4,8 @@
 //
 //   kips_level_driver [--players 1|2] [--weapon code] [--map 0..20]
 //                     [--at x y] [--heading degrees] [--seed 0|1]
+//                     [--distance d] [--from x y z]
+#include "camera.h"
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
     float at[2] = {0.0f, 0.0f};
     float heading = 90.0f;
     int seed = 1;
+    float distance = 30.0f;
+    float from[3] = {-50.0f, -8.0f, 4.0f};
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--players") && i + 1 < argc) {
             players = atoi(argv[++i]) == 2 ? 2 : 1;
@@ -65,6 +69,12 @@ int main(int argc, char** argv)
             heading = (float)atof(argv[++i]);
         } else if (!strcmp(argv[i], "--seed") && i + 1 < argc) {
             seed = atoi(argv[++i]);
+        } else if (!strcmp(argv[i], "--distance") && i + 1 < argc) {
+            distance = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--from") && i + 3 < argc) {
+            from[0] = (float)atof(argv[++i]);
+            from[1] = (float)atof(argv[++i]);
+            from[2] = (float)atof(argv[++i]);
         }
     }
     // GLUT takes only its own arguments; ours are read above.
@@ -99,7 +109,11 @@ int main(int argc, char** argv)
         Mat4Copy(&p->previous, &p->body);
         p->weapon = weapon;
     }
+    gPlayer1->cameraDistance = distance;
     gHealth = gAmmo = gAttitude = 1.0f;
+    // The camera keeps looking from where it starts as it follows.
+    gCamEye.Set(Vec3{from[0], from[1], from[2]});
+    CameraRebuildBasis();
     gGameMode = 3;
 
     glutIdleFunc(DriverIdle);
