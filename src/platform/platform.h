@@ -49,3 +49,12 @@ FILE* PlatformOpenFile(const char* relativePath, const char* mode);
 
 // Opens the data archive for binary reading, or null when there is none.
 FILE* PlatformOpenArchive();
+
+// Visits the loose files of the "textures" folder whose names begin with
+// prefix: the Windows side lists the pattern "textures\<prefix>*<suffix>"
+// (regular files, any letter case, in sorted order); the Mac side keeps every
+// item of the folder whose name begins with prefix, whatever its ending.
+// Each name is passed without the folder and is valid only during the call.
+typedef void (*TextureFileVisitor)(const char* name, void* context);
+void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFileVisitor visit,
+                              void* context);

@@ -3,6 +3,7 @@
 
 #include "directx_notice.h"
 #include "win32.h"
+#include "win32_find.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -105,4 +106,21 @@ FILE* PlatformOpenFile(const char* relativePath, const char* mode)
 FILE* PlatformOpenArchive()
 {
     return fopen("data.vrx", "rb");
+}
+
+void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFileVisitor visit,
+                              void* context)
+{
+    char pattern[MAX_PATH];
+    int n = snprintf(pattern, sizeof pattern, "textures\\%s*%s", prefix, suffix);
+    if (n < 0 || (size_t)n >= sizeof pattern)
+        return;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileExA(pattern, FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do
+        visit(found.cFileName, context);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
 }
