@@ -22,6 +22,7 @@ bool gBuiltInTextsInUse = true;
 
 static bool sTextOwned[kMaxLanguages];    // the text is a loose file's buffer
 static LanguageTextureSetter sSetter = nullptr;
+static LanguageArchiveLookup sLookup = nullptr;
 // The current language's name while a scan rewrites the list; empty otherwise.
 static char sScanCurrentName[kLanguageNameSize];
 
@@ -31,6 +32,16 @@ static const char kCheckpoint[] = "----Checkpoint";
 void SetLanguageTextureSetter(LanguageTextureSetter setter)
 {
     sSetter = setter;
+}
+
+void SetLanguageArchiveLookup(LanguageArchiveLookup lookup)
+{
+    sLookup = lookup;
+}
+
+static const unsigned char* FindEntry(const char* name, int* sizeOut)
+{
+    return sLookup ? sLookup(name, sizeOut) : FindArchiveEntry(name, sizeOut);
 }
 
 static void SetTexture(int id, const char* name)
@@ -75,7 +86,7 @@ static bool PictureExists(const char* name)
     if (n < 0 || (size_t)n >= sizeof path)
         return false;
     NativePath(path);
-    if (FindArchiveEntry(path, nullptr))
+    if (FindEntry(path, nullptr))
         return true;
     FILE* file = PlatformOpenFile(path, "rb");
     if (!file)
@@ -145,7 +156,7 @@ void AddLanguage(const char* fileName, bool fromArchive)
     if (fromArchive) {
         NativePath(path);
         int size = 0;
-        text = FindArchiveEntry(path, &size);
+        text = FindEntry(path, &size);
         if (!text || size <= 0)
             return;
         length = (size_t)size;

@@ -51,3 +51,8 @@ bool ParseLanguageBytes(char (*lines)[4096], const unsigned char* text, size_t l
 // texture table (null restores it).
 typedef void (*LanguageTextureSetter)(int id, const char* name);
 void SetLanguageTextureSetter(LanguageTextureSetter setter);
+
+// Test hook: answers the archive look-ups of this unit in place of
+// FindArchiveEntry (null restores it).
+typedef const unsigned char* (*LanguageArchiveLookup)(const char* name, int* sizeOut);
+void SetLanguageArchiveLookup(LanguageArchiveLookup lookup);
