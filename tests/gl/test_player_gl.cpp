@@ -303,3 +303,44 @@ TEST(PlayerGl, EmittersDrawOneTwistPerVisibleGlowOverEverything)
     EXPECT_GT(BrightPixels(px, 300, 220, 340, 260), 500) << "the spark faces the camera";
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
+
+TEST(PlayerGl, SecondPlayersTrailIsPurpleWithTwoPlayers)
+{
+    EnsureGlWindow();
+    gGameMode = 3;
+    Player first;
+    Player second; // index 1
+    LookFrom(Vec3{0.0f, -30.0f, 25.0f}, Vec3{0.0f, -6.0f, 0.0f});
+    struct Case {
+        Player* rider;
+        int players;
+        bool purple;
+    } cases[] = {{&second, 2, true}, {&second, 1, false}, {&first, 2, false}};
+    for (const Case& c : cases) {
+        gNumPlayers = c.players;
+        RideUp(c.rider);
+        Clear();
+        c.rider->DrawTrail();
+        std::vector<unsigned char> px = ReadPixels(0, 0, 640, 480);
+        // The brightest trail pixel: purple has red and blue well above green.
+        int best = 0;
+        unsigned char r = 0, g = 0, b = 0;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            int sum = px[i] + px[i + 1] + px[i + 2];
+            if (sum > best) {
+                best = sum;
+                r = px[i];
+                g = px[i + 1];
+                b = px[i + 2];
+            }
+        }
+        ASSERT_GT(best, 150) << "no trail drawn";
+        if (c.purple) {
+            EXPECT_GT(r, g + 30);
+            EXPECT_GT(b, g + 40);
+        } else {
+            EXPECT_NEAR(r, g, 8);
+        }
+    }
+    gPlayers = nullptr;
+}
