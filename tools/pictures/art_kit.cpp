@@ -1,0 +1,105 @@
+// Shared drawing helpers of the picture generator.
+#include "art_kit.h"
+
+#include <algorithm>
+
+#include "text_raster.h"
+
+const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+void Ink(Picture& p, const Shape& s, Rgb fill, float ow) {
+  if (ow > 0) p.colour.Fill(Grown(s, ow * 0.5f), pal::kNavy);
+  p.colour.Fill(Grown(s, -ow * 0.5f), fill);
+  if (p.mask) p.mask->Fill(Grown(s, ow * 0.5f), pal::kWhite);
+}
+
+void InkFn(Picture& p, const Shape& s, const std::function<Rgb(float, float)>& fill, float ow) {
+  if (ow > 0) p.colour.Fill(Grown(s, ow * 0.5f), pal::kNavy);
+  p.colour.FillFn(Grown(s, -ow * 0.5f), fill);
+  if (p.mask) p.mask->Fill(Grown(s, ow * 0.5f), pal::kWhite);
+}
+
+void ShadeLowerRight(Canvas& c, const Shape& s, Rgb dark, float offset, float a) {
+  c.Fill(Subtract(s, Moved(s, -offset, -offset)), dark, a);
+}
+
+void Gloss(Canvas& c, float cx, float cy, float rx, float ry, float a) {
+  c.Fill(Turned(Ellipse(cx, cy, rx, ry), cx, cy, -0.6f), pal::kWhite, a);
+}
+
+void GlowAround(Canvas& c, const Shape& s, float radius, Rgb colour, float peak) {
+  c.ForEach(Grow(s.box, radius), [&](float x, float y, float* px) {
+    const float d = s(x, y);
+    float k;
+    if (d <= 0) k = peak;
+    else if (d < radius) k = peak * (1.0f - d / radius) * (1.0f - d / radius);
+    else return;
+    px[0] = std::max(px[0], colour.r * k);
+    px[1] = std::max(px[1], colour.g * k);
+    px[2] = std::max(px[2], colour.b * k);
+  });
+}
+
+void RadialGlow(Canvas& c, float cx, float cy, float radius, Rgb colour, float peak, float power) {
+  c.ForEach(Box{cx - radius, cy - radius, cx + radius, cy + radius}, [&](float x, float y, float* px) {
+    const float r = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / radius;
+    if (r >= 1) return;
+    const float k = peak * std::pow(1.0f - r, power);
+    px[0] = std::max(px[0], colour.r * k);
+    px[1] = std::max(px[1], colour.g * k);
+    px[2] = std::max(px[2], colour.b * k);
+  });
+}
+
+void Eye(Picture& p, float cx, float cy, float rx, float ry, float lookX, float lookY, float ow,
+         Rgb pupil) {
+  Ink(p, Ellipse(cx, cy, rx, ry), pal::kWhite, ow);
+  const float pr = std::min(rx, ry) * 0.55f;
+  const float px = cx + lookX * (rx - pr - ow * 0.5f);
+  const float py = cy + lookY * (ry - pr - ow * 0.5f);
+  p.colour.Fill(Circle(px, py, pr), pupil);
+  p.colour.Fill(Circle(px - pr * 0.35f, py - pr * 0.4f, pr * 0.32f), pal::kWhite);
+}
+
+namespace {
+
+TextRaster& ThreadFont() {
+  thread_local TextRaster raster;
+  thread_local bool tried = false;
+  if (!tried) {
+    tried = true;
+    raster.Open(kFontPath);
+  }
+  return raster;
+}
+
+}  // namespace
+
+Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float size,
+              float maxWidth, Rgb fill, float outline, Rgb outlineColour, bool toMask) {
+  TextRaster& font = ThreadFont();
+  const int ss = p.colour.ss();
+  TextBitmap bm;
+  float pxSize = size;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    if (!font.Render(text, std::max(1, static_cast<int>(pxSize * ss)),
+                     static_cast<int>(outline * ss + 0.5f), &bm)) {
+      return Box{cx, cy, cx, cy};
+    }
+    const float inkW = static_cast<float>(bm.inkRight - bm.inkLeft + 1) / ss;
+    if (inkW <= maxWidth || bm.inkRight < 0) break;
+    pxSize *= maxWidth / inkW * 0.98f;
+  }
+  const float inkCx = (bm.inkLeft + bm.inkRight + 1) * 0.5f;
+  const float inkCy = (bm.inkTop + bm.inkBottom + 1) * 0.5f;
+  const int sx = static_cast<int>(std::lround(cx * ss - inkCx));
+  const int sy = static_cast<int>(std::lround(cy * ss - inkCy));
+  if (!bm.outline.empty()) {
+    p.colour.Blit(bm.outline, bm.width, bm.height, sx, sy, outlineColour);
+    if (toMask && p.mask) p.mask->Blit(bm.outline, bm.width, bm.height, sx, sy, pal::kWhite);
+  }
+  p.colour.Blit(bm.fill, bm.width, bm.height, sx, sy, fill);
+  if (toMask && p.mask) p.mask->Blit(bm.fill, bm.width, bm.height, sx, sy, pal::kWhite);
+  return Box{(sx + bm.inkLeft) / float(ss), (sy + bm.inkTop) / float(ss),
+             (sx + bm.inkRight + 1) / float(ss), (sy + bm.inkBottom + 1) / float(ss)};
+}

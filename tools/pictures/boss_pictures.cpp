@@ -1,0 +1,2 @@
+#include "art_kit.h"
+void AddBossPictures(JobList&) {}
