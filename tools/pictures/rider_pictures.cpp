@@ -59,7 +59,7 @@ void DrawRider(Picture& p, const RiderStyle& st) {
   Part(p, Circle(hx, hy, hr), kSkin, kSkinDark);
   Part(p, Ellipse(hx - 18, hy + 6, 8, 10), kSkin, kSkinDark);  // ear
   // Eye, cheek and a big smile, all looking forward (right).
-  const float ex = hx + 16, ey = hy + 2;
+  const float ex = hx + 17, ey = hy + 7;
   p.colour.Fill(Ellipse(ex, ey, 6.5f, 8.5f), pal::kNavy);
   p.colour.Fill(Circle(ex - 2, ey - 3, 2.4f), pal::kWhite);
   p.colour.Fill(Circle(hx + 6, hy + 16, 6), Hex(0xFF9C8A), 0.7f);
@@ -105,11 +105,11 @@ void DrawBoard(Picture& p, Rgb deck, Rgb deckDark, Rgb trim, Rgb trimDark) {
   const float ow = kOw;
   // Jet nozzles at the tail, under the deck.
   for (float cx : {106.0f, 150.0f}) {
-    Ink(p, RoundRect(cx - 13, 214, cx + 13, 250, 7), trim, ow);
-    p.colour.Fill(RoundRect(cx - 7, 238, cx + 7, 245, 3), pal::kNavy);
+    Ink(p, RoundRect(cx - 14, 206, cx + 14, 250, 8), trim, ow);
+    p.colour.Fill(RoundRect(cx - 8, 239, cx + 8, 245, 3), pal::kNavy);
   }
-  // The deck: a capsule 40 % wide and 92 % tall.
-  const Shape deckShape = RoundRect(77, 8, 179, 240, 51);
+  // The deck: a capsule 40 % wide and 92 % tall (with the nozzles).
+  const Shape deckShape = RoundRect(77, 8, 179, 232, 51);
   Ink(p, deckShape, deck, ow);
   // Symmetric two-step shading: darker along both rails.
   const Shape inner = Grown(deckShape, -ow * 0.5f);
