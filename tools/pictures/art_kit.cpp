@@ -103,3 +103,19 @@ Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float 
   return Box{(sx + bm.inkLeft) / float(ss), (sy + bm.inkTop) / float(ss),
              (sx + bm.inkRight + 1) / float(ss), (sy + bm.inkBottom + 1) / float(ss)};
 }
+
+void DomeMask(Canvas& mask, const Shape& s, float depth, float edge, float peak) {
+  mask.ForEach(s.box, [&](float x, float y, float* px) {
+    const float d = s(x, y);
+    if (d >= 0) return;
+    const float t = Clamp01(-d / depth);
+    const float v = edge + (peak - edge) * std::sqrt(1.0f - (1.0f - t) * (1.0f - t));
+    if (v > px[0]) px[0] = px[1] = px[2] = v;
+  });
+}
+
+void MaxFill(Canvas& c, const Shape& s, float level) {
+  c.ForEach(s.box, [&](float x, float y, float* px) {
+    if (s(x, y) < 0 && level > px[0]) px[0] = px[1] = px[2] = level;
+  });
+}

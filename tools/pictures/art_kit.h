@@ -67,3 +67,10 @@ Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float 
 
 // The path of the font every picture uses.
 extern const char* const kFontPath;
+
+// Mask thickness for ramped shells: inside s the mask rises from `edge` at
+// the silhouette to `peak` at `depth` pixels in, as a dome
+// (sqrt(1 - (1 - t)^2)); combined with what is there by taking the maximum.
+void DomeMask(Canvas& mask, const Shape& s, float depth, float edge, float peak = 1.0f);
+// Paints grey `level` inside s where it is brighter than what is there.
+void MaxFill(Canvas& c, const Shape& s, float level);
