@@ -75,12 +75,36 @@ TextRaster& ThreadFont() {
 
 }  // namespace
 
+// Narrows a coverage bitmap sideways by `k` (0 < k <= 1), box-filtered.
+static std::vector<unsigned char> Narrow(const std::vector<unsigned char>& src, int w, int h, float k,
+                                         int* newWidth) {
+  const int nw = std::max(1, static_cast<int>(std::ceil(w * k)));
+  std::vector<unsigned char> out(static_cast<size_t>(nw) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < nw; ++x) {
+      const float s0 = x / k, s1 = (x + 1) / k;
+      float sum = 0, wsum = 0;
+      for (int sx = static_cast<int>(s0); sx < std::min(w, static_cast<int>(std::ceil(s1))); ++sx) {
+        const float wgt = std::min<float>(sx + 1, s1) - std::max<float>(sx, s0);
+        if (wgt <= 0) continue;
+        sum += src[static_cast<size_t>(y) * w + sx] * wgt;
+        wsum += wgt;
+      }
+      out[static_cast<size_t>(y) * nw + x] = static_cast<unsigned char>(wsum > 0 ? sum / wsum + 0.5f : 0);
+    }
+  }
+  *newWidth = nw;
+  return out;
+}
+
 Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float size,
-              float maxWidth, Rgb fill, float outline, Rgb outlineColour, bool toMask) {
+              float maxWidth, Rgb fill, float outline, Rgb outlineColour, bool toMask,
+              bool squeeze) {
   TextRaster& font = ThreadFont();
   const int ss = p.colour.ss();
   TextBitmap bm;
   float pxSize = size;
+  float narrow = 1.0f;
   for (int attempt = 0; attempt < 12; ++attempt) {
     if (!font.Render(text, std::max(1, static_cast<int>(pxSize * ss)),
                      static_cast<int>(outline * ss + 0.5f), &bm)) {
@@ -88,7 +112,19 @@ Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float 
     }
     const float inkW = static_cast<float>(bm.inkRight - bm.inkLeft + 1) / ss;
     if (inkW <= maxWidth || bm.inkRight < 0) break;
+    if (squeeze) {
+      narrow = maxWidth / inkW;
+      break;
+    }
     pxSize *= maxWidth / inkW * 0.98f;
+  }
+  if (narrow < 1.0f) {
+    int nw = 0;
+    bm.fill = Narrow(bm.fill, bm.width, bm.height, narrow, &nw);
+    if (!bm.outline.empty()) bm.outline = Narrow(bm.outline, bm.width, bm.height, narrow, &nw);
+    bm.width = nw;
+    bm.inkLeft = static_cast<int>(bm.inkLeft * narrow);
+    bm.inkRight = std::min(nw - 1, static_cast<int>(bm.inkRight * narrow + 0.999f));
   }
   const float inkCx = (bm.inkLeft + bm.inkRight + 1) * 0.5f;
   const float inkCy = (bm.inkTop + bm.inkBottom + 1) * 0.5f;

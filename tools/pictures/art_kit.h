@@ -59,11 +59,13 @@ void Eye(Picture& p, float cx, float cy, float rx, float ry, float lookX, float 
          Rgb pupil = pal::kNavy);
 
 // Words set with DejaVu Sans Bold, centred on (cx, cy) by their ink box,
-// shrunk until they fit maxWidth. With outline > 0 an outline band of that
-// many pixels is laid under the letters. When toMask the outlined letters
-// are also painted white into the mask. Returns the ink box.
+// fitted to maxWidth: shrunk, or with `squeeze` narrowed sideways only.
+// With outline > 0 an outline band of that many pixels is laid under the
+// letters. When toMask the outlined letters are also painted white into the
+// mask. `size` is the em height in pixels. Returns the ink box.
 Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float size,
-              float maxWidth, Rgb fill, float outline, Rgb outlineColour, bool toMask = false);
+              float maxWidth, Rgb fill, float outline, Rgb outlineColour, bool toMask = false,
+              bool squeeze = false);
 
 // The path of the font every picture uses.
 extern const char* const kFontPath;

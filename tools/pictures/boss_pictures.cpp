@@ -126,18 +126,12 @@ void HairBody(Picture& p) {
   Rng rng(p.seed);
   // A shaggy ball: the edge is fringed by the angle.
   const Shape ball{Box{4, 4, 252, 254}, [](float x, float y) {
-                     const float dx = x - 128, dy = y - 136;
+                     const float dx = x - 128, dy = y - 142;
                      const float a = std::atan2(dy, dx);
                      const float fringe = 7.0f * std::fabs(std::sin(a * 18.0f)) +
                                           3.0f * ValueNoise(a * 9.0f + 40, 0, 5);
-                     float d = std::sqrt(dx * dx + dy * dy) - 112 + fringe;
-                     d = std::max(d, y - 250);
-                     // A flat base on the ground.
-                     const float bx = std::fabs(x - 128) - 80, by = std::fabs(y - 226) - 22;
-                     const float base = std::sqrt(std::max(bx, 0.0f) * std::max(bx, 0.0f) +
-                                                  std::max(by, 0.0f) * std::max(by, 0.0f)) +
-                                        std::min(std::max(bx, by), 0.0f) - 4;
-                     return std::min(d, base);
+                     float d = std::sqrt(dx * dx + dy * dy) - 120 + fringe * SmoothStep(250, 220, y);
+                     return std::max(d, y - 250);  // a flat base on the ground
                    }};
   Body(p, ball, [](float x, float y) {
          const float n = FractalNoise(x * 0.06f, y * 0.02f, 3, 71);
