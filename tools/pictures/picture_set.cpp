@@ -89,7 +89,7 @@ bool RenderPicture(const PictureJob& job, const std::string& textureDir,
   if (p.mask) {
     mask = p.mask->Downsample();
     for (size_t i = 0; i < mask.size(); i += 3) mask[i + 1] = mask[i + 2] = mask[i];
-    DilateUnderMask(rgb, mask, w, h, p.insideLevel, 4);
+    if (p.dilate) DilateUnderMask(rgb, mask, w, h, p.insideLevel, 4);
   }
   if (job.alpha == AlphaSource::kRed) {
     for (size_t i = 0; i < rgb.size(); i += 3) {

@@ -28,6 +28,8 @@ struct Picture {
   // Mask level from which a pixel counts as inside when the colour is
   // dilated outward (ramped masks lower it to their edge level).
   float insideLevel = 0.98f;
+  // Whether the colour is dilated at all (off keeps a pure black surround).
+  bool dilate = true;
   // Amplitude of the final brightness dither (0 turns it off).
   float dither = 0.02f;
 
@@ -71,6 +73,9 @@ void AddLanguagePictures(JobList& jobs, const std::vector<LanguageWords>& langua
 void DrawBigPlay(Picture& p, const std::u32string& word);
 void DrawYouWin(Picture& p, const std::u32string& word);
 void DrawDonation(Picture& p, const std::u32string& word);
+
+// Kip on his board's stance (256 x 256 with mask), also shown small on a page.
+void DrawKipRider(Picture& p);
 
 // Every picture of the default set for these languages (English first).
 JobList AllPictureJobs(const std::vector<LanguageWords>& languages);

@@ -89,11 +89,15 @@ void DrawRider(Picture& p, const RiderStyle& st) {
   Part(p, Circle(212, 128, 10.5f), kSkin, kSkinDark);
 }
 
-void DrawKip(Picture& p) {
+}  // namespace
+
+void DrawKipRider(Picture& p) {
   RiderStyle st{pal::kKipOrange, Hex(0xD96A0C), pal::kKipBlue, Hex(0x1C7FCC),
                 pal::kKipBlue,   Hex(0x1C7FCC), pal::kKipOrange, false, false, Grey(0)};
   DrawRider(p, st);
 }
+
+namespace {
 
 void DrawLorivanne(Picture& p) {
   RiderStyle st{pal::kLoriPurple, Hex(0xA43ED0), pal::kLoriMint, Hex(0x22B585),
@@ -125,7 +129,7 @@ void DrawBoard(Picture& p, Rgb deck, Rgb deckDark, Rgb trim, Rgb trimDark) {
 }  // namespace
 
 void AddRiderPictures(JobList& jobs) {
-  jobs.push_back({"player_Kip", 256, 256, AlphaSource::kMask, DrawKip});
+  jobs.push_back({"player_Kip", 256, 256, AlphaSource::kMask, DrawKipRider});
   jobs.push_back({"player_Lorivanne", 256, 256, AlphaSource::kMask, DrawLorivanne});
   jobs.push_back({"board_Jet_1", 256, 256, AlphaSource::kMask, [](Picture& p) {
                     DrawBoard(p, pal::kKipOrange, Hex(0xE06E10), pal::kKipBlue, Hex(0x1C7FCC));
