@@ -99,7 +99,7 @@ static std::vector<unsigned char> Narrow(const std::vector<unsigned char>& src, 
 
 Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float size,
               float maxWidth, Rgb fill, float outline, Rgb outlineColour, bool toMask,
-              bool squeeze) {
+              bool squeeze, const std::function<Rgb(float, float)>* fillFn) {
   TextRaster& font = ThreadFont();
   const int ss = p.colour.ss();
   TextBitmap bm;
@@ -134,7 +134,8 @@ Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float 
     p.colour.Blit(bm.outline, bm.width, bm.height, sx, sy, outlineColour);
     if (toMask && p.mask) p.mask->Blit(bm.outline, bm.width, bm.height, sx, sy, pal::kWhite);
   }
-  p.colour.Blit(bm.fill, bm.width, bm.height, sx, sy, fill);
+  if (fillFn != nullptr) p.colour.BlitFn(bm.fill, bm.width, bm.height, sx, sy, *fillFn);
+  else p.colour.Blit(bm.fill, bm.width, bm.height, sx, sy, fill);
   if (toMask && p.mask) p.mask->Blit(bm.fill, bm.width, bm.height, sx, sy, pal::kWhite);
   return Box{(sx + bm.inkLeft) / float(ss), (sy + bm.inkTop) / float(ss),
              (sx + bm.inkRight + 1) / float(ss), (sy + bm.inkBottom + 1) / float(ss)};
@@ -155,3 +156,20 @@ void MaxFill(Canvas& c, const Shape& s, float level) {
     if (s(x, y) < 0 && level > px[0]) px[0] = px[1] = px[2] = level;
   });
 }
+
+// Pastes a finished picture (colour, optional mask) scaled into a box of
+// the canvas; only where the source mask is set, or as the mask itself.
+void PastePicture(Canvas& dst, const std::vector<float>& src, int sw, int sh, const std::vector<float>* cover,
+           Box box, bool maskOnly) {
+  dst.ForEach(box, [&](float x, float y, float* px) {
+    const int sx = std::min(sw - 1, std::max(0, static_cast<int>((x - box.x0) / (box.x1 - box.x0) * sw)));
+    const int sy = std::min(sh - 1, std::max(0, static_cast<int>((y - box.y0) / (box.y1 - box.y0) * sh)));
+    const size_t i = (static_cast<size_t>(sy) * sw + sx) * 3;
+    const float a = cover ? (*cover)[i] : 1.0f;
+    for (int k = 0; k < 3; ++k) {
+      const float v = maskOnly ? a : src[i + k];
+      px[k] = maskOnly ? v : px[k] + (v - px[k]) * a;
+    }
+  });
+}
+

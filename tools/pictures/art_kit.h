@@ -62,10 +62,12 @@ void Eye(Picture& p, float cx, float cy, float rx, float ry, float lookX, float 
 // fitted to maxWidth: shrunk, or with `squeeze` narrowed sideways only.
 // With outline > 0 an outline band of that many pixels is laid under the
 // letters. When toMask the outlined letters are also painted white into the
-// mask. `size` is the em height in pixels. Returns the ink box.
+// mask. `size` is the em height in pixels. A non-null fillFn colours the
+// letters per pixel instead of `fill`. Returns the ink box.
 Box DrawWords(Picture& p, const std::u32string& text, float cx, float cy, float size,
               float maxWidth, Rgb fill, float outline, Rgb outlineColour, bool toMask = false,
-              bool squeeze = false);
+              bool squeeze = false,
+              const std::function<Rgb(float, float)>* fillFn = nullptr);
 
 // The path of the font every picture uses.
 extern const char* const kFontPath;
@@ -76,3 +78,9 @@ extern const char* const kFontPath;
 void DomeMask(Canvas& mask, const Shape& s, float depth, float edge, float peak = 1.0f);
 // Paints grey `level` inside s where it is brighter than what is there.
 void MaxFill(Canvas& c, const Shape& s, float level);
+
+// Pastes a finished picture (src: sw x sh x 3 floats) scaled into `box`:
+// blended by `cover` (same layout, red used; null = opaque), or with
+// coverOnly the cover itself is written as grey (a picture's mask).
+void PastePicture(Canvas& dst, const std::vector<float>& src, int sw, int sh,
+                  const std::vector<float>* cover, Box box, bool coverOnly);

@@ -12,8 +12,9 @@ const float kEdgeLevel = 40.0f / 255.0f;
 
 // Paints a body: outline, skin (per-sample colour), a lower-right shade, a
 // gloss, and the dome mask.
-void Body(Picture& p, const Shape& s, const std::function<Rgb(float, float)>& skin, Rgb shade,
+void Body(Picture& p, const Shape& shape, const std::function<Rgb(float, float)>& skin, Rgb shade,
           float depth) {
+  const Shape s = Baked(shape);
   p.insideLevel = kEdgeLevel - 0.01f;
   p.colour.Fill(Grown(s, kOw * 0.5f), pal::kNavy);
   p.colour.FillFn(Grown(s, -kOw * 0.5f), skin);

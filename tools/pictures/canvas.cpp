@@ -2,6 +2,7 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <memory>
 
 Rgb Hex(uint32_t rgb) {
   return Rgb{((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f};
@@ -215,6 +216,26 @@ Shape Wobbled(const Shape& s, float amp, float freq, uint32_t seed) {
                }};
 }
 
+Shape Baked(const Shape& s, float step, float margin) {
+  const Box box = Grow(s.box, margin);
+  const int nx = static_cast<int>(std::ceil((box.x1 - box.x0) / step)) + 2;
+  const int ny = static_cast<int>(std::ceil((box.y1 - box.y0) / step)) + 2;
+  auto grid = std::make_shared<std::vector<float>>(static_cast<size_t>(nx) * ny);
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) (*grid)[static_cast<size_t>(j) * nx + i] = s(box.x0 + i * step, box.y0 + j * step);
+  }
+  return Shape{s.box, [s, box, step, nx, ny, grid](float x, float y) {
+                 const float fx = (x - box.x0) / step, fy = (y - box.y0) / step;
+                 const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fy));
+                 if (i < 0 || j < 0 || i + 1 >= nx || j + 1 >= ny) return s(x, y);
+                 const float tx = fx - i, ty = fy - j;
+                 const float* g = &(*grid)[static_cast<size_t>(j) * nx + i];
+                 const float a = g[0] + (g[1] - g[0]) * tx;
+                 const float b = g[nx] + (g[nx + 1] - g[nx]) * tx;
+                 return a + (b - a) * ty;
+               }};
+}
+
 // --- Noise ------------------------------------------------------------------
 
 static uint32_t Hash3(uint32_t a, uint32_t b, uint32_t c) {
@@ -345,6 +366,27 @@ void Canvas::Blit(const std::vector<unsigned char>& cover, int bw, int bh, int s
       if (tx < 0 || tx >= sw) continue;
       const float k = cover[static_cast<size_t>(y) * bw + x] / 255.0f * a;
       if (k <= 0) continue;
+      float* p = &px_[(static_cast<size_t>(ty) * sw + tx) * 3];
+      p[0] += (c.r - p[0]) * k;
+      p[1] += (c.g - p[1]) * k;
+      p[2] += (c.b - p[2]) * k;
+    }
+  }
+}
+
+void Canvas::BlitFn(const std::vector<unsigned char>& cover, int bw, int bh, int sx, int sy,
+                    const std::function<Rgb(float, float)>& colour) {
+  const int sw = width_ * ss_, sh = height_ * ss_;
+  const float inv = 1.0f / ss_;
+  for (int y = 0; y < bh; ++y) {
+    const int ty = sy + y;
+    if (ty < 0 || ty >= sh) continue;
+    for (int x = 0; x < bw; ++x) {
+      const int tx = sx + x;
+      if (tx < 0 || tx >= sw) continue;
+      const float k = cover[static_cast<size_t>(y) * bw + x] / 255.0f;
+      if (k <= 0) continue;
+      const Rgb c = colour((tx + 0.5f) * inv, (ty + 0.5f) * inv);
       float* p = &px_[(static_cast<size_t>(ty) * sw + tx) * 3];
       p[0] += (c.r - p[0]) * k;
       p[1] += (c.g - p[1]) * k;

@@ -60,6 +60,10 @@ Shape Moved(const Shape& s, float dx, float dy);
 Shape Turned(const Shape& s, float cx, float cy, float angle);
 Shape MirroredX(const Shape& s, float axisX);
 Shape MirroredY(const Shape& s, float axisY);
+// The same shape sampled once on a grid of `step` pixels over its box grown
+// by `margin`, then read back bilinearly: much quicker for shapes made of
+// many parts. Outside that grid the original distance is used.
+Shape Baked(const Shape& s, float step = 0.5f, float margin = 16.0f);
 // Adds a wobble of amplitude `amp` pixels to the distance (lumpy edges).
 Shape Wobbled(const Shape& s, float amp, float freq, uint32_t seed);
 
@@ -109,6 +113,10 @@ class Canvas {
   // samples of this canvas, with the bitmap's (0, 0) at sample (sx, sy).
   void Blit(const std::vector<unsigned char>& cover, int bw, int bh, int sx, int sy, Rgb c,
             float a = 1.0f);
+
+  // As Blit, with the colour taken per sample (output-pixel coordinates).
+  void BlitFn(const std::vector<unsigned char>& cover, int bw, int bh, int sx, int sy,
+              const std::function<Rgb(float, float)>& colour);
 
   // Box-filters the samples down to width x height x 3 floats.
   std::vector<float> Downsample() const;

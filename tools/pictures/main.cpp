@@ -2,6 +2,8 @@
 // <data-dir>/textures and lists them in <data-dir>/manifests/kips_pictures.txt.
 // Usage: kips_pictures <data-dir> [<language-file-dir>]
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +39,12 @@ int main(int argc, char** argv) {
   std::atomic<size_t> next{0};
   auto worker = [&]() {
     for (size_t i = next++; i < jobs.size(); i = next++) {
+      const auto start = std::chrono::steady_clock::now();
       ok[i] = RenderPicture(jobs[i], textureDir.string(), &names[i]) ? 1 : 0;
+      if (std::getenv("KIPS_PICTURES_TIMING") != nullptr) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%8.1f ms  %s\n", ms, jobs[i].name.c_str());
+      }
     }
   };
   const unsigned count = std::max(1u, std::min(3u, std::thread::hardware_concurrency()));

@@ -187,22 +187,6 @@ void DrawHelpWeapon(Picture& p) {
   Ink(p, Star(104, 30, 8, 3, 4, 0), pal::kGoldLight, 2);
 }
 
-// Pastes a finished picture (colour, optional mask) scaled into a box of
-// the canvas; only where the source mask is set, or as the mask itself.
-void Paste(Canvas& dst, const std::vector<float>& src, int sw, int sh, const std::vector<float>* cover,
-           Box box, bool maskOnly) {
-  dst.ForEach(box, [&](float x, float y, float* px) {
-    const int sx = std::min(sw - 1, std::max(0, static_cast<int>((x - box.x0) / (box.x1 - box.x0) * sw)));
-    const int sy = std::min(sh - 1, std::max(0, static_cast<int>((y - box.y0) / (box.y1 - box.y0) * sh)));
-    const size_t i = (static_cast<size_t>(sy) * sw + sx) * 3;
-    const float a = cover ? (*cover)[i] : 1.0f;
-    for (int k = 0; k < 3; ++k) {
-      const float v = maskOnly ? a : src[i + k];
-      px[k] = maskOnly ? v : px[k] + (v - px[k]) * a;
-    }
-  });
-}
-
 void DrawHelpCustom(Picture& p) {
   Ink(p, RoundRect(3, 3, 125, 61, 12), Hex(0x2A2A5E), 3);
   // Kip as a picture and as its mask.
@@ -211,9 +195,9 @@ void DrawHelpCustom(Picture& p) {
   const std::vector<float> colour = kip.colour.Downsample();
   const std::vector<float> mask = kip.mask->Downsample();
   p.colour.Fill(RoundRect(10, 9, 56, 55, 5), Hex(0x101024));
-  Paste(p.colour, colour, 256, 256, &mask, Box{11, 10, 55, 54}, false);
+  PastePicture(p.colour, colour, 256, 256, &mask, Box{11, 10, 55, 54}, false);
   p.colour.Fill(RoundRect(72, 9, 118, 55, 5), pal::kBlack);
-  Paste(p.colour, colour, 256, 256, &mask, Box{73, 10, 117, 54}, true);
+  PastePicture(p.colour, colour, 256, 256, &mask, Box{73, 10, 117, 54}, true);
   p.colour.Fill(Union(Capsule(58, 32, 64, 32, 2.5f), Polygon({62, 25, 70, 32, 62, 39})), pal::kGold);
 }
 

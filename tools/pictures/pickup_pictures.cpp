@@ -85,7 +85,7 @@ Shape ShieldShape(float s) {
     xy.push_back(xy[k + 1]);
   }
   const float round = 0.07f * s;
-  return Grown(Grown(Polygon(xy), -round), round);
+  return Baked(Grown(Grown(Polygon(xy), -round), round));
 }
 
 void ShieldBody(Picture& p, float s, Rgb colour, Rgb dark) {
@@ -225,6 +225,12 @@ void DrawShieldBlank(Picture& p) {
 }
 
 }  // namespace
+
+void DrawRefillIcon(Picture& p, int which) {
+  if (which == 0) DrawIconHealth(p);
+  else if (which == 1) DrawIconPharmacy(p);
+  else DrawIconHouse(p);
+}
 
 void AddPickupPictures(JobList& jobs) {
   jobs.push_back({"bubble2", 256, 256, AlphaSource::kRed, DrawBubble});

@@ -77,6 +77,9 @@ void DrawDonation(Picture& p, const std::u32string& word);
 // Kip on his board's stance (256 x 256 with mask), also shown small on a page.
 void DrawKipRider(Picture& p);
 
+// A refill icon (0 health, 1 pharmacy, 2 house) on black, 128 x 128.
+void DrawRefillIcon(Picture& p, int which);
+
 // Every picture of the default set for these languages (English first).
 JobList AllPictureJobs(const std::vector<LanguageWords>& languages);
 
