@@ -62,6 +62,11 @@ static void LevelStep()
     // FollowShotEmitters, CollideEmitters, BounceBubbles.
     // Tail: CameraOrbitByInput, CameraFollowPlayers, DeleteDeadShots,
     // ClearBubbles, then the level-complete countdown.
+    UpdateLevelCountdown();
+}
+
+void UpdateLevelCountdown()
+{
     if (gLevelCountdown > 0.0f) {
         gLevelCountdown -= gDt;
         if (gLevelCountdown <= 0.0f)

@@ -20,5 +20,9 @@ void OnMouse(int button, int state, int x, int y);
 void OnMotion(int x, int y);
 void OnJoystick(unsigned int buttons, int x, int y, int z);
 
+// The level-complete countdown of the level step: counts gLevelCountdown
+// down by gDt while it runs and ends the level when it reaches 0.
+void UpdateLevelCountdown();
+
 // The key code of a GLUT special key (the arrows), or -1.
 int SpecialKeyCode(int glutKey);

@@ -71,22 +71,39 @@ void StoreJoystick(int32_t buttons, float axis0, float axis1, float axis2, float
     gJoyButtons = buttons;
 }
 
+MouseRoute RouteMouseButton(int gameMode, bool paused)
+{
+    if (gameMode == 0)
+        return MouseRoute::Menu;
+    if (gameMode == 2 || gameMode == 3)
+        return paused ? MouseRoute::Menu : MouseRoute::Pause;
+    return MouseRoute::Nothing;
+}
+
+bool MotionReachesMenu(int gameMode, bool paused)
+{
+    return gameMode == 0 || paused;
+}
+
 void HandleMouseButton(int, int state, int x, int y)
 {
-    if (state != 0 || !gMenu)
+    if (state != 0)
         return;
-    if (gGameMode == 0) {
-        gMenu->Click(x, y);
-    } else if (gGameMode == 2 || gGameMode == 3) {
-        if (gPaused)
+    switch (RouteMouseButton(gGameMode, gPaused)) {
+    case MouseRoute::Menu:
+        if (gMenu)
             gMenu->Click(x, y);
-        else
-            gPaused = 1;
+        break;
+    case MouseRoute::Pause:
+        gPaused = 1;
+        break;
+    case MouseRoute::Nothing:
+        break;
     }
 }
 
 void HandleMouseMotion(int x, int y)
 {
-    if (gMenu && (gGameMode == 0 || gPaused))
+    if (gMenu && MotionReachesMenu(gGameMode, gPaused))
         gMenu->Hover(x, y);
 }

@@ -38,5 +38,10 @@ void StoreJoystick(int32_t buttons, float axis0, float axis1, float axis2, float
 void HandleMouseButton(int button, int state, int x, int y);
 void HandleMouseMotion(int x, int y);
 
+// Where a button going down goes in a game mode and pause state.
+enum class MouseRoute { Nothing, Menu, Pause };
+MouseRoute RouteMouseButton(int gameMode, bool paused);
+bool MotionReachesMenu(int gameMode, bool paused);
+
 // The partner of a key code, or -1 when it has none.
 int KeyPartner(int key);

@@ -1,0 +1,77 @@
+#include "platform/windows/directx_notice.h"
+#include "frame_timer.h"
+#include "frame_update.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(FrameUpdate, LevelCountdown)
+{
+    struct Case {
+        float countdown, dt;
+        bool ends;
+    } cases[] = {
+        {0.01f, 0.05f, true},   // runs out within the frame
+        {0.05f, 0.05f, true},   // exactly to 0
+        {0.2f, 0.05f, false},
+        {0.0f, 0.05f, false},   // a countdown of exactly 0 never ends a level
+        {-1.0f, 0.05f, false},  // nor one left below 0 by an earlier end
+    };
+    for (const Case& c : cases) {
+        gGameMode = 3;
+        gLevelCountdown = c.countdown;
+        gDt = c.dt;
+        UpdateLevelCountdown();
+        EXPECT_EQ(gGameMode != 3, c.ends) << c.countdown;
+    }
+}
+
+TEST(FrameUpdate, SpecialKeysOtherThanArrowsPrintOnPressOnly)
+{
+    testing::internal::CaptureStdout();
+    OnSpecialDown(112, 0, 0); // Shift, as freeglut reports it
+    OnSpecialUp(112, 0, 0);
+    OnSpecialDown(101, 0, 0); // up arrow: no line
+    OnSpecialUp(101, 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "special key: 112\n");
+}
+
+TEST(FrameUpdate, ArrowKeyCodes)
+{
+    EXPECT_EQ(SpecialKeyCode(100), 226);
+    EXPECT_EQ(SpecialKeyCode(101), 228);
+    EXPECT_EQ(SpecialKeyCode(102), 225);
+    EXPECT_EQ(SpecialKeyCode(103), 227);
+    EXPECT_EQ(SpecialKeyCode(104), -1);
+}
+
+TEST(DirectXNotice, VersionTexts)
+{
+    const std::string rule(52, '_');
+    struct Case {
+        const char* version;
+        std::string printed;
+    } cases[] = {
+        {"", ""},
+        {"5.03.00", ""},
+        {"4", ""},
+        {"4.09.00.0904", "\nDirectX version is '09.00.0904'\n\n"},
+        {"4.08.01.0810",
+         "\nDirectX version is '08.01.0810'\n\n\n\n\n\n\n\n\n\n" + rule +
+             "\n\nNOTE: DirectX version 8 is installed.\n"
+             "      Graphics errors or sound problems may occur\n"
+             "      in DirectX versions lower then 9.\n\n"
+             "      To update your DirectX version,\n"
+             "      please visit http://www.microsoft.com/directx/\n" +
+             rule + "\n\n\n\n\n\n\n\n\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        PrintDirectXNotice(c.version);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.version;
+    }
+    // This system has no registry: the check prints nothing.
+    testing::internal::CaptureStdout();
+    CheckDirectXVersion();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
