@@ -1,6 +1,8 @@
 // The display frame: projection, the current mode's drawing, the swap.
 #include "display.h"
 
+#include "camera.h"
+#include "cell_field.h"
 #include "frame_update.h"
 #include "startup.h"
 
@@ -29,9 +31,7 @@ void BeginFrame()
     float f[4];
     FrameFrustum(gWindowSize[0], gWindowSize[1], f);
     glFrustum(f[0], f[1], f[2], f[3], 1.0, 1000.0);
-    // CameraApplyView() leaves the model-view matrix current with the view.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    CameraApplyView(); // leaves the model-view matrix current with the view
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
@@ -55,7 +55,10 @@ void OnDisplay()
         // Hub::Draw(gHub), Player::Draw on every player, DrawHud().
         break;
     default:
-        // DrawSky, DrawRim, CellField::Draw, Boss::Draw, Player::Draw on
+        gField->DrawSky();
+        gField->DrawRim();
+        gField->Draw();
+        // Boss::Draw, Player::Draw on
         // every player, DrawSetbacks, DrawBubbles, DrawShots, DrawEmitters,
         // then DrawHud().
         break;

@@ -2,6 +2,8 @@
 // their fixed order, the end of a completed level; and the input callbacks.
 #include "frame_update.h"
 
+#include "camera.h"
+#include "cell_field.h"
 #include "display.h"
 #include "frame_timer.h"
 #include "input.h"
@@ -45,7 +47,8 @@ static void HubStep()
 // level, on the you-win screen.
 static void EndLevel()
 {
-    // CellField::Clear(gField); every player's position and velocity to zero,
+    gField->Clear();
+    // Every player's position and velocity to zero,
     // previous = body, trail head -1; the won test over the level records;
     // won: mode 0, screen 11, no setbacks, save slot 0 emptied; otherwise
     // mode 2, no setbacks, StoreGameInSlot(); then WriteSaveGames().
@@ -54,14 +57,18 @@ static void EndLevel()
 
 static void LevelStep()
 {
-    // Control pass: CellField::Update, Boss::Update, every player's
-    // HandleControls, UpdateShots, ControlEmitters, KeepBubblesStocked.
+    // Control pass:
+    gField->Update();
+    // Boss::Update, every player's HandleControls, UpdateShots,
+    // ControlEmitters, KeepBubblesStocked.
     // Move pass: Boss::Move, every player's Move, MoveShots, UpdateEmitters,
     // UpdateBubbles.
     // Collide pass: Boss::Collide, every player's Collide,
     // FollowShotEmitters, CollideEmitters, BounceBubbles.
-    // Tail: CameraOrbitByInput, CameraFollowPlayers, DeleteDeadShots,
-    // ClearBubbles, then the level-complete countdown.
+    // Tail:
+    CameraOrbitByInput();
+    CameraFollowPlayers();
+    // DeleteDeadShots, ClearBubbles, then the level-complete countdown.
     UpdateLevelCountdown();
 }
 

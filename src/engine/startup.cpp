@@ -2,11 +2,14 @@
 #include "startup.h"
 
 #include "archive.h"
+#include "camera.h"
+#include "cell_field.h"
 #include "display.h"
 #include "frame_update.h"
 #include "menu.h"
 #include "options.h"
 #include "platform/platform.h"
+#include "sound.h"
 #include "text_lines.h"
 #include "texture.h"
 
@@ -67,10 +70,10 @@ void CreateGameObjects()
     OpenDataArchive();   // 1: before anything looks for its entries
     // 2: InitLanguages()
     LoadAllTextures();   // 3
-    // 4: CameraReset()
-    // 5: LoadSounds()
+    CameraReset();       // 4
+    LoadSounds();        // 5
     // 6: gHub = new Hub
-    // 7: gField = new CellField(200, 200)
+    gField = new CellField(200, 200); // 7: the field keeps its own size
     // 8: gBoss = new Boss
     // 9, 10: gPlayer1, gPlayer2 = new Player, indices 0 and 1
     gMenu = new Menu;    // 11

@@ -49,3 +49,22 @@ FILE* PlatformOpenFile(const char* relativePath, const char* mode);
 
 // Opens the data archive for binary reading, or null when there is none.
 FILE* PlatformOpenArchive();
+
+// Sound service. A PlatformSound is the platform's object for one table row's
+// own copy of a clip (Windows: the sample framework's sound), owned by the
+// platform and kept for the life of the process.
+struct PlatformSound;
+
+// Creates the clip at a relative path (forward slashes) from the data
+// archive's entry, or else the loose file; null for a null or empty path or
+// a clip that cannot be loaded. Windows: the first call also starts the sound
+// manager, and gSoundManyVoices chooses 10 voices over 2.
+PlatformSound* PlatformCreateSound(const char* path);
+
+// False while the sound service was never started (Windows: no sound manager).
+bool PlatformSoundServiceExists();
+
+// Plays a row's sound once: volume in hundredths of a decibel (0 full, -10000
+// silent); pitch 1 plays at the clip's own speed (Windows: the frequency is
+// pitch x 22050 Hz, truncated).
+void PlatformPlaySound(int32_t row, PlatformSound* sound, int32_t volume, float pitch);

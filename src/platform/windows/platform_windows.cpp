@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "directx_notice.h"
+#include "sound_windows.h"
 #include "win32.h"
 
 #include <GL/gl.h>
@@ -105,4 +106,19 @@ FILE* PlatformOpenFile(const char* relativePath, const char* mode)
 FILE* PlatformOpenArchive()
 {
     return fopen("data.vrx", "rb");
+}
+
+PlatformSound* PlatformCreateSound(const char* path)
+{
+    return reinterpret_cast<PlatformSound*>(CreateSound(path));
+}
+
+bool PlatformSoundServiceExists()
+{
+    return gSoundMgr != nullptr;
+}
+
+void PlatformPlaySound(int32_t, PlatformSound* sound, int32_t volume, float pitch)
+{
+    PlaySoundAtPitch(reinterpret_cast<CSound*>(sound), volume, pitch);
 }
