@@ -281,12 +281,12 @@ void FeverFace(Picture& p) {
 void HairFace(Picture& p) {
   p.dither = 0;
   const Rgb amber = Hex(0xFFB429);
-  for (float ex : {96.0f, 160.0f}) {
-    GlowLine(p, Ellipse(ex, kEyeY + 4, 25, 22), amber);
-    p.colour.Fill(Circle(ex + 4, kEyeY + 7, 9), pal::kBlack);  // pupil: a hole in the glow
-    p.colour.Fill(Circle(ex - 8, kEyeY - 4, 5), Hex(0xFFF2C0));
+  for (float ex : {92.0f, 164.0f}) {
+    GlowLine(p, Ellipse(ex, kEyeY + 4, 31, 27), amber);
+    p.colour.Fill(Circle(ex + 5, kEyeY + 8, 11), pal::kBlack);  // pupil: a hole in the glow
+    p.colour.Fill(Circle(ex - 10, kEyeY - 5, 6), Hex(0xFFF2C0));
   }
-  GlowLine(p, Arc(128, kMouthY - 6, 18, 0.5f, kPi - 0.5f, 6), amber);
+  GlowLine(p, Arc(128, kMouthY - 10, 24, 0.5f, kPi - 0.5f, 8), amber);
 }
 
 struct BossLevel {
