@@ -2,6 +2,7 @@
 #include "art_kit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "text_raster.h"
 
@@ -173,3 +174,24 @@ void PastePicture(Canvas& dst, const std::vector<float>& src, int sw, int sh, co
   });
 }
 
+
+float WordsWidth(const std::u32string& text, float size) {
+  return static_cast<float>(ThreadFont().Advance(text, static_cast<int>(size)));
+}
+
+bool SplitTwoLines(const std::u32string& text, std::u32string* first, std::u32string* second) {
+  if (text.size() < 9) return false;
+  const long middle = static_cast<long>(text.size() / 2);
+  size_t best = std::u32string::npos;
+  for (size_t i = 3; i + 3 < text.size(); ++i) {
+    if (text[i] != U' ') continue;
+    if (best == std::u32string::npos ||
+        std::labs(static_cast<long>(i) - middle) < std::labs(static_cast<long>(best) - middle)) {
+      best = i;
+    }
+  }
+  if (best == std::u32string::npos) return false;
+  *first = text.substr(0, best);
+  *second = text.substr(best + 1);
+  return true;
+}

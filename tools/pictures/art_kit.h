@@ -84,3 +84,9 @@ void MaxFill(Canvas& c, const Shape& s, float level);
 // coverOnly the cover itself is written as grey (a picture's mask).
 void PastePicture(Canvas& dst, const std::vector<float>& src, int sw, int sh,
                   const std::vector<float>* cover, Box box, bool coverOnly);
+
+// Pen advance of `text` in DejaVu Sans Bold at em size `size`, in pixels.
+float WordsWidth(const std::u32string& text, float size);
+// Splits a long text at the space nearest its middle when both lines keep
+// at least three characters; false when it should stay on one line.
+bool SplitTwoLines(const std::u32string& text, std::u32string* first, std::u32string* second);

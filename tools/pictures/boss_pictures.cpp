@@ -67,15 +67,22 @@ void ColdsBody(Picture& p) {
 }
 
 void RashBody(Picture& p) {
+  Rng rng(p.seed);
   const Shape blob = Wobbled(Union(Ellipse(128, 142, 104, 98), RoundRect(30, 150, 226, 252, 46)),
                              4.0f, 0.09f, p.seed);
   Body(p, blob, [](float x, float y) {
-         const float n = ValueNoise(x * 0.09f, y * 0.09f, 31);
-         const float lit = ValueNoise((x + 3) * 0.09f, (y + 3) * 0.09f, 31);
-         if (n > 0.68f) return lit > n ? Mix(pal::kRashBlush, pal::kWhite, 0.4f) : pal::kRashBlush;
-         if (n > 0.6f) return Mix(pal::kRashPink, pal::kRashBlush, 0.5f);
-         return pal::kRashPink;
+         // A faint mottling under the bumps.
+         return Mix(pal::kRashPink, Hex(0xFF6EC2), ValueNoise(x * 0.05f, y * 0.05f, 31));
        }, Hex(0xD02E8A), 90);
+  // Lighter bumps: little domes lit from the upper left.
+  const Shape inside = Grown(blob, -kOw);
+  for (int i = 0; i < 46; ++i) {
+    const float x = rng.Uniform(40, 216), y = rng.Uniform(44, 240), r = rng.Uniform(5, 12);
+    if (inside(x, y) > -r) continue;
+    p.colour.Fill(Circle(x + 1.5f, y + 1.5f, r), Hex(0xD8389A));
+    p.colour.Fill(Circle(x, y, r), pal::kRashBlush);
+    p.colour.Fill(Circle(x - r * 0.35f, y - r * 0.35f, r * 0.35f), Hex(0xFFE0F0));
+  }
   Gloss(p.colour, 74, 72, 20, 10, 0.7f);
 }
 

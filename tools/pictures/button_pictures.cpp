@@ -215,30 +215,25 @@ void DrawBadge(Picture& p, Rgb colour, Rgb dark, int stars) {
   Gloss(p.colour, 62, 70, 22, 11, 0.7f);
 }
 
-// --- Word helpers ---------------------------------------------------------------
-
-// Splits a long text at the space nearest its middle when both lines keep
-// at least three characters; false when it should stay on one line.
-bool SplitTwoLines(const std::u32string& text, std::u32string* first, std::u32string* second) {
-  if (text.size() < 9) return false;
-  size_t best = std::u32string::npos;
-  for (size_t i = 3; i + 3 < text.size(); ++i) {
-    if (text[i] != U' ') continue;
-    if (best == std::u32string::npos ||
-        std::abs(static_cast<long>(i) - static_cast<long>(text.size() / 2)) <
-            std::abs(static_cast<long>(best) - static_cast<long>(text.size() / 2))) {
-      best = i;
-    }
-  }
-  if (best == std::u32string::npos) return false;
-  *first = text.substr(0, best);
-  *second = text.substr(best + 1);
-  return true;
-}
-
 }  // namespace
 
 // --- Word pictures (also drawn per language) ---------------------------------
+
+namespace {
+
+// White words with a 6-px navy outline across a banner; a long text that
+// would shrink too far goes on two lines.
+void BannerWords(Picture& p, const std::u32string& word, float cx, float cy, float maxWidth) {
+  std::u32string a, b;
+  if (WordsWidth(word, 100) > maxWidth * 1.45f && SplitTwoLines(word, &a, &b)) {
+    DrawWords(p, a, cx, cy - 30, 60, maxWidth, pal::kWhite, 5, pal::kNavy);
+    DrawWords(p, b, cx, cy + 32, 60, maxWidth, pal::kWhite, 5, pal::kNavy);
+  } else {
+    DrawWords(p, word, cx, cy, 100, maxWidth, pal::kWhite, 6, pal::kNavy);
+  }
+}
+
+}  // namespace
 
 void DrawBigPlay(Picture& p, const std::u32string& word) {
   const Shape banner = RoundRect(22, 44, 490, 212, 64);
@@ -252,7 +247,7 @@ void DrawBigPlay(Picture& p, const std::u32string& word) {
   Ink(p, Rounded(Polygon({70, 88, 126, 128, 70, 168}), 5), pal::kWhite, 6);
   Ink(p, Rounded(Star(466, 54, 26, 11, 5, 0.2f), 2), pal::kGoldLight, 5);
   Ink(p, Rounded(Star(440, 210, 18, 8, 5, -0.2f), 2), pal::kGoldLight, 4);
-  DrawWords(p, word, 298, 128, 100, 300, pal::kWhite, 6, pal::kNavy);
+  BannerWords(p, word, 298, 128, 300);
 }
 
 void DrawYouWin(Picture& p, const std::u32string& word) {
@@ -271,7 +266,7 @@ void DrawYouWin(Picture& p, const std::u32string& word) {
   Ink(p, Rounded(Star(256, 42, 32, 14, 5, 0), 2), pal::kWhite, 6);
   Ink(p, Rounded(Star(160, 52, 22, 9.5f, 5, -0.25f), 2), pal::kGoldLight, 5);
   Ink(p, Rounded(Star(352, 52, 22, 9.5f, 5, 0.25f), 2), pal::kGoldLight, 5);
-  DrawWords(p, word, 256, 134, 96, 340, pal::kWhite, 6, pal::kNavy);
+  BannerWords(p, word, 256, 134, 340);
 }
 
 void DrawDonation(Picture& p, const std::u32string& word) {

@@ -127,6 +127,43 @@ void CheckFile(const std::string& path, const std::string& label, int w, int h, 
   if (grey) Expect(worstGrey <= 3, label + ": R = G = B (off by " + std::to_string(worstGrey) + ")");
 }
 
+std::string Utf16File(const std::u32string& text) {
+  std::string bytes("\xFF\xFE", 2);
+  for (char32_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+// The reader of the words the per-language pictures carry.
+void CheckLanguageEntries() {
+  struct Case {
+    std::string file;
+    int slot;
+    bool found;
+    std::u32string words;
+  };
+  const std::string latin = std::string("0 [Kip's Game]\n1 [caf\xE9]\n2 [a^233b]\n3 [two\r\nlines ]\n4 [open");
+  const Case cases[] = {
+      {latin, 0, true, U"Kip's Game"},
+      {latin, 1, true, U"café"},
+      {latin, 2, true, U"aéb"},
+      {latin, 3, true, U"two lines"},
+      {latin, 4, true, U"open"},
+      {latin, 5, false, U""},
+      {Utf16File(U"[x]\r\n[Играть!\r\n]"), 1, true, U"Играть!"},
+      {Utf16File(U"[x]"), 1, false, U""},
+  };
+  for (const Case& c : cases) {
+    std::u32string words;
+    const bool found = LanguageEntry(c.file, c.slot, &words);
+    Expect(found == c.found && (!found || words == c.words),
+           "language entry " + std::to_string(c.slot) + " of a " +
+               (c.file[0] == '\xFF' ? "UTF-16" : "8-bit") + " file");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +171,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <data-dir> [<language-file-dir>]\n", argv[0]);
     return 2;
   }
+  CheckLanguageEntries();
   const std::string dataDir = argv[1];
   const std::vector<LanguageWords> languages = LoadShippedLanguages(argc > 2 ? argv[2] : "");
   const JobList jobs = AllPictureJobs(languages);

@@ -160,7 +160,7 @@ void DrawHelpSetback(Picture& p) {
       pal::kKipBlue, 2.5f);
   p.colour.Fill(Arc(rx - 4, ry - 8, 4, 0.4f, 2.4f, 1.5f), pal::kNavy);
   for (int i = 0; i < 3; ++i) {
-    Ink(p, Star(200 + i * 16, 44 + (i % 2) * 10, 5, 2.2f, 5, 0), pal::kGoldLight, 1.5f);
+    Ink(p, Star(200 + i * 16, 52 + (i % 2) * 8, 5, 2.2f, 5, 0), pal::kGoldLight, 1.5f);
   }
 }
 
