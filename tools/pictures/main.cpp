@@ -1,6 +1,7 @@
 // The picture generator: draws every picture of the default data set into
 // <data-dir>/textures and lists them in <data-dir>/manifests/kips_pictures.txt.
 // Usage: kips_pictures <data-dir> [<language-file-dir>]
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -36,9 +37,16 @@ int main(int argc, char** argv) {
   // in list order.
   std::vector<std::vector<std::string>> names(jobs.size());
   std::vector<char> ok(jobs.size(), 0);
+  // Biggest pictures first, so that no thread is left with a long one at the end.
+  std::vector<size_t> order(jobs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return jobs[a].width * jobs[a].height > jobs[b].width * jobs[b].height;
+  });
   std::atomic<size_t> next{0};
   auto worker = [&]() {
-    for (size_t i = next++; i < jobs.size(); i = next++) {
+    for (size_t n = next++; n < jobs.size(); n = next++) {
+      const size_t i = order[n];
       const auto start = std::chrono::steady_clock::now();
       ok[i] = RenderPicture(jobs[i], textureDir.string(), &names[i]) ? 1 : 0;
       if (std::getenv("KIPS_PICTURES_TIMING") != nullptr) {
