@@ -96,13 +96,18 @@ void BarfBody(Picture& p) {
          (void)x;
        }, pal::kBarfGreen, 88);
   const Shape inside = Grown(pear, -kOw * 0.5f);
-  // Darker drips at the base.
-  for (int i = 0; i < 6; ++i) {
-    const float x = 42 + i * 34.0f + rng.Uniform(-6, 6), len = rng.Uniform(14, 34);
-    p.colour.Fill(Intersect(Union(Capsule(x, 214, x, 214 + len, 8), RoundRect(20, 206, 236, 222, 4)),
-                            inside),
-                  pal::kBarfGreen);
+  // A darker ooze at the base with a lumpy edge, and drips running into it.
+  std::vector<Shape> ooze{RoundRect(0, 226, 256, 260, 0)};
+  for (int i = 0; i < 10; ++i) ooze.push_back(Circle(14 + i * 25.0f + rng.Uniform(-4, 4), 226, rng.Uniform(7, 12)));
+  for (int i = 0; i < 4; ++i) {
+    // Drops running down the body into the ooze: pointed tops, round bottoms.
+    const float x = 52 + i * 50.0f + rng.Uniform(-8, 8), y = rng.Uniform(196, 208);
+    ooze.push_back(Circle(x, y, 7));
+    ooze.push_back(Polygon({x - 6.5f, y - 2, x + 6.5f, y - 2, x, y - 22}));
   }
+  const Shape goo = Intersect(Union(ooze), inside);
+  p.colour.Fill(goo, pal::kBarfGreen);
+  p.colour.Fill(Intersect(Moved(goo, 2, 3), Subtract(inside, goo)), Hex(0x6FBF2E));
   // Bubbles inside.
   for (int i = 0; i < 9; ++i) {
     const float x = rng.Uniform(60, 196), y = rng.Uniform(70, 190), r = rng.Uniform(5, 12);
