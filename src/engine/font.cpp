@@ -2,6 +2,7 @@
 #include "font.h"
 
 #include "archive.h"
+#include "file_bytes.h"
 #include "text_lines.h"
 #include "text_renderer.h"
 
@@ -176,31 +177,7 @@ bool BuildFontPath(const char* name, char* out, size_t outSize)
 // Reads a whole loose file; the caller frees the buffer. Null when missing.
 static char* ReadLooseFile(const char* path, size_t* length)
 {
-    FILE* file = fopen(path, "rb");
-    if (!file)
-        return nullptr;
-    char* data = nullptr;
-    size_t size = 0, capacity = 0;
-    for (;;) {
-        if (size == capacity) {
-            capacity = capacity ? capacity * 2 : 65536;
-            char* grown = (char*)realloc(data, capacity + 1);
-            if (!grown) {
-                free(data);
-                fclose(file);
-                return nullptr;
-            }
-            data = grown;
-        }
-        size_t got = fread(data + size, 1, capacity - size, file);
-        size += got;
-        if (got == 0)
-            break;
-    }
-    fclose(file);
-    data[size] = 0;
-    *length = size;
-    return data;
+    return (char*)ReadAndCloseFile(fopen(path, "rb"), length);
 }
 
 bool TextRenderer::LoadFont(int slot, const char* name, int textureId)

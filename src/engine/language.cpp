@@ -3,6 +3,7 @@
 #include "language.h"
 
 #include "archive.h"
+#include "file_bytes.h"
 #include "platform/platform.h"
 #include "text_lines.h"
 #include "text_renderer.h"
@@ -105,34 +106,10 @@ void SetLanguageTexture(int id, const char* base)
         SetTexture(id, base);
 }
 
-// Reads a whole loose file into an owned buffer with one zero byte after it.
+// Reads a whole loose file; the caller frees the buffer. Null when missing.
 static unsigned char* ReadWholeLooseFile(const char* path, size_t* length)
 {
-    FILE* file = PlatformOpenFile(path, "rb");
-    if (!file)
-        return nullptr;
-    unsigned char* data = nullptr;
-    size_t size = 0, capacity = 0;
-    for (;;) {
-        if (size == capacity) {
-            capacity = capacity ? capacity * 2 : 65536;
-            unsigned char* grown = (unsigned char*)realloc(data, capacity + 1);
-            if (!grown) {
-                free(data);
-                fclose(file);
-                return nullptr;
-            }
-            data = grown;
-        }
-        size_t got = fread(data + size, 1, capacity - size, file);
-        size += got;
-        if (got == 0)
-            break;
-    }
-    fclose(file);
-    data[size] = 0;
-    *length = size;
-    return data;
+    return ReadAndCloseFile(PlatformOpenFile(path, "rb"), length);
 }
 
 void AddLanguage(const char* fileName, bool fromArchive)
