@@ -11,6 +11,7 @@
 #include "menu.h"
 #include "platform/platform.h"
 #include "player.h"
+#include "setbacks.h"
 #include "startup.h"
 
 #include <GL/freeglut.h>
@@ -33,8 +34,9 @@ static void MenuStep()
 static void IntroStep()
 {
     gPaused = 0;
-    // Hub::UpdateSelect(gHub); CameraOrbitByInput(); Hub::UpdateIntro(gHub);
-    // ClearBubbles().
+    // Hub::UpdateSelect(gHub).
+    CameraOrbitByInput();
+    // Hub::UpdateIntro(gHub); ClearBubbles().
 }
 
 static void HubStep()
@@ -46,8 +48,10 @@ static void HubStep()
         p->Move();
     for (Player* p = gPlayers; p; p = p->next)
         p->Collide();
-    // CameraOrbitByInput(); Hub::UpdateLevelStart(gHub);
-    // CameraFollowPlayers(); ClearBubbles().
+    CameraOrbitByInput();
+    // Hub::UpdateLevelStart(gHub).
+    CameraFollowPlayers();
+    // ClearBubbles().
 }
 
 // The level ends when its countdown runs out: the field is cleared, the
@@ -63,11 +67,21 @@ static void EndLevel()
         Mat4Copy(&p->previous, &p->body);
         p->trailHead = -1;
     }
-    // The won test over the level records;
-    // won: mode 0, screen 11, no setbacks, save slot 0 emptied; otherwise
-    // mode 2, no setbacks, StoreGameInSlot(); then WriteSaveGames().
-    gField->setbackCount = 0; // the hub and the you-win screen have no barriers
-    gGameMode = 2;
+    bool won = true;
+    for (const LevelRecord& level : gLevelRecords)
+        if (!level.completed)
+            won = false;
+    // The hub and the you-win screen have no barriers.
+    gField->setbackCount = 0;
+    if (won) {
+        gGameMode = 0;
+        gMenu->screen = 11; // you win
+        // Save slot 0 no longer holds a game to continue: its player count 0.
+    } else {
+        gGameMode = 2;
+        // StoreGameInSlot() copies the game into save slot 0.
+    }
+    // WriteSaveGames().
 }
 
 static void LevelStep()

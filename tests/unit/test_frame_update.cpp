@@ -2,6 +2,8 @@
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "cell_field.h"
+#include "menu.h"
+#include "setbacks.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -25,6 +27,25 @@ TEST(FrameUpdate, LevelCountdown)
         gDt = c.dt;
         UpdateLevelCountdown();
         EXPECT_EQ(gGameMode != 3, c.ends) << c.countdown;
+    }
+}
+
+TEST(FrameUpdate, TheSeventhCompletedLevelEndsOnTheYouWinScreen)
+{
+    gField = new CellField(200, 200);
+    gMenu = new Menu;
+    for (int completed = 0; completed <= 7; completed++) {
+        for (int i = 0; i < kLevelCount; i++)
+            gLevelRecords[i].completed = i < completed;
+        gGameMode = 3;
+        gMenu->screen = 0;
+        gField->setbackCount = 8;
+        gLevelCountdown = 0.01f;
+        gDt = 0.05f;
+        UpdateLevelCountdown();
+        EXPECT_EQ(gGameMode, completed == 7 ? 0 : 2) << completed;
+        EXPECT_EQ(gMenu->screen, completed == 7 ? 11 : 0) << completed;
+        EXPECT_EQ(gField->setbackCount, 0);
     }
 }
 
