@@ -2,6 +2,8 @@
 // their fixed order, the end of a completed level; and the input callbacks.
 #include "frame_update.h"
 
+#include "boss.h"
+#include "bubble.h"
 #include "camera.h"
 #include "cell_field.h"
 #include "display.h"
@@ -11,6 +13,7 @@
 #include "menu.h"
 #include "platform/platform.h"
 #include "player.h"
+#include "shot.h"
 #include "startup.h"
 
 #include <GL/freeglut.h>
@@ -27,14 +30,15 @@ static void MenuStep()
 {
     gPaused = 0;
     // Menu::UpdateTitleSequence(gMenu); the menu swarm's Tick, Update and
-    // Collide; ClearBubbles().
+    // Collide.
+    ClearBubbles();
 }
 
 static void IntroStep()
 {
     gPaused = 0;
-    // Hub::UpdateSelect(gHub); CameraOrbitByInput(); Hub::UpdateIntro(gHub);
-    // ClearBubbles().
+    // Hub::UpdateSelect(gHub); CameraOrbitByInput(); Hub::UpdateIntro(gHub).
+    ClearBubbles();
 }
 
 static void HubStep()
@@ -47,7 +51,8 @@ static void HubStep()
     for (Player* p = gPlayers; p; p = p->next)
         p->Collide();
     // CameraOrbitByInput(); Hub::UpdateLevelStart(gHub);
-    // CameraFollowPlayers(); ClearBubbles().
+    // CameraFollowPlayers().
+    ClearBubbles();
 }
 
 // The level ends when its countdown runs out: the field is cleared, the
@@ -74,28 +79,32 @@ static void LevelStep()
 {
     // Control pass:
     gField->Update();
-    // Boss::Update.
+    gBoss->Update();
     for (Player* p = gPlayers; p; p = p->next)
         p->HandleControls();
-    // UpdateShots.
+    UpdateShots();
     ControlEmitters();
-    // KeepBubblesStocked.
-    // Move pass: Boss::Move.
+    KeepBubblesStocked();
+    // Move pass:
+    gBoss->Move();
     for (Player* p = gPlayers; p; p = p->next)
         p->Move();
-    // MoveShots.
+    MoveShots();
     UpdateEmitters();
-    // UpdateBubbles.
-    // Collide pass: Boss::Collide.
+    UpdateBubbles();
+    // Collide pass:
+    gBoss->Collide();
     for (Player* p = gPlayers; p; p = p->next)
         p->Collide();
-    // FollowShotEmitters.
+    FollowShotEmitters();
     CollideEmitters();
-    // BounceBubbles.
+    BounceBubbles();
     // Tail:
     CameraOrbitByInput();
     CameraFollowPlayers();
-    // DeleteDeadShots, ClearBubbles, then the level-complete countdown.
+    DeleteDeadShots();
+    ClearBubbles();
+    // Then the level-complete countdown.
     UpdateLevelCountdown();
 }
 
