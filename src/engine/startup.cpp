@@ -87,7 +87,8 @@ void CreateGameObjects()
 
 void Quit(int code)
 {
-    glutDestroyWindow(gWindowId);
+    if (gWindowId >= 0) // tests reach here without a window
+        glutDestroyWindow(gWindowId);
     PlatformShutdown();
     exit(code);
 }

@@ -9,13 +9,19 @@
 #include <GL/gl.h>
 #include <cmath>
 
-Mat4 gCamFrame;
+// The identity until CameraReset, so a view applied before start-up is finite.
+Mat4 gCamFrame = {{
+    1.0f, 0.0f, 0.0f, 0.0f,
+    0.0f, 1.0f, 0.0f, 0.0f,
+    0.0f, 0.0f, 1.0f, 0.0f,
+    0.0f, 0.0f, 0.0f, 1.0f,
+}};
 const CamColumn gCamSide{0};
 const CamColumn gCamForward{1};
 const CamColumn gCamUp{2};
 const CamColumn gCamEye{3};
-Vec3 gCamTarget;
-float gCamInput[3];
+Vec3 gCamTarget = {0.0f, 0.0f, 0.0f};
+float gCamInput[3] = {0.0f, 0.0f, 0.0f};
 
 const Mat4 BasicCorrectionMat = {{
     1.0f, 0.0f, 0.0f, 0.0f,

@@ -6,6 +6,7 @@
 #include "hud_graph.h"
 #include "input.h"
 #include "random.h"
+#include "sound.h"
 
 #include <cmath>
 
@@ -14,9 +15,6 @@ int32_t gSizzleCount = 0;
 
 static const float kRowPitch = 0.866f; // times spacing; not sqrt(3) / 2
 static const int kSizzleSound = 17;
-
-// PLACEHOLDER until the sound table lands (sound.h): plays nothing.
-static void PlaySoundId(int, float, float, float) {}
 
 CellField::CellField(int, int)
 {

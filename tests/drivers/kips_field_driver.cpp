@@ -2,13 +2,17 @@
 // 3 with the camera following one fixed point, and reports the field's
 // generations on the console while the journey takes screenshots.
 //
-//   kips_field_driver [--follow x y] [--distance d] [--from x y z] [--waves 0|1]
+//   kips_field_driver [--follow x y] [--distance d] [--from x y z] [--waves 0|1] [--pop]
+//
+// With --pop, every 10 frames the cells within one grid step of a random
+// point near the follow point are popped, as a rider's sword would.
 #include "camera.h"
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "options.h"
 #include "player.h"
+#include "random.h"
 #include "startup.h"
 
 #include <GL/freeglut.h>
@@ -20,6 +24,9 @@ static Player sFollowPoint; // stands in for the riders: only its draw position 
 static int sFrames = 0;
 static int sGenerations = 0;
 static float sLastClock = 0.0f;
+static bool sPop = false;
+static float sFollow[2] = {0.0f, 0.0f};
+static int sPopped = 0;
 
 static void DriverIdle()
 {
@@ -29,16 +36,23 @@ static void DriverIdle()
     if (gField->stepClock < before)
         sGenerations++;
     sFrames++;
+    if (sPop && sFrames % 10 == 0) {
+        int dx = RandomInt() % 21 - 10;
+        int dy = RandomInt() % 21 - 4;
+        Vec3 at{sFollow[0] + 2.0f * (float)dx, sFollow[1] + 2.0f * (float)dy, 0.0f};
+        if (gField->PopCells(&at, 1, 0))
+            sPopped++;
+    }
     if (gFrameClock - sLastClock >= 1.0f) {
         sLastClock = gFrameClock;
-        printf("field: frame %d generations %d living %d\n", sFrames, sGenerations,
-               (int)gField->livingCount);
+        printf("field: frame %d generations %d living %d pops %d\n", sFrames, sGenerations,
+               (int)gField->livingCount, sPopped);
     }
 }
 
 int main(int argc, char** argv)
 {
-    float follow[2] = {0.0f, 0.0f};
+    float* follow = sFollow;
     float distance = 30.0f;
     float from[3] = {-50.0f, -8.0f, 4.0f};
     int waves = 1;
@@ -52,6 +66,8 @@ int main(int argc, char** argv)
             from[0] = (float)atof(argv[++i]);
             from[1] = (float)atof(argv[++i]);
             from[2] = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--pop")) {
+            sPop = true;
         } else if (!strcmp(argv[i], "--waves") && i + 1 < argc) {
             waves = atoi(argv[++i]);
         }

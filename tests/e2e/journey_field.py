@@ -22,10 +22,15 @@ def colour_fraction(png, expression):
 
 
 views = {
-    # Over the south-west corner toward the middle: two beacons, rim and cells.
-    "overview": ["--follow", "0", "0", "--distance", "100", "--from", "-60", "-150", "90"],
+    # From far above the north-east corner: the whole field with the three
+    # beacons at the other corners, the rim around it and the sky walls.
+    "overview": ["--follow", "0", "0", "--distance", "260", "--from", "100", "100", "80"],
+    # Behind a rider near the home corner, looking toward its beacon.
+    "corner": ["--follow", "-62", "-52", "--distance", "30", "--from", "-40", "-30", "12"],
     # Low behind a rider near the middle, the default distance.
-    "rider": ["--follow", "-10", "-20", "--distance", "30", "--from", "-10", "-60", "10"],
+    # Low behind a rider near the middle who pops cells around it: the
+    # half-bubbles rise over the popped cells.
+    "rider": ["--follow", "-10", "-20", "--distance", "30", "--from", "-10", "-60", "10", "--pop"],
 }
 
 for view, args in views.items():
@@ -45,6 +50,8 @@ for view, args in views.items():
         living = int(last.split()[6])
         check(generations >= 3, f"only {generations} generations ran: {last}")
         check(living > 0, f"no living cells: {last}")
+        if "--pop" in args:
+            check(int(last.split()[8]) > 0, f"no cell was popped: {last}")
         for shot in shots:
             check(game.mean_brightness(shot) > 0.05, f"{shot} is nearly black")
             check(game.colour_count(shot) > 50, f"{shot} has too few colours")
@@ -53,6 +60,10 @@ for view, args in views.items():
                   f"{shot} shows no living (red) cells")
         for a, b in zip(shots, shots[1:]):
             check(pixels_differ(a, b) > 0.01, f"{a} and {b} are the same: the field does not move")
+        if view == "corner":
+            # The home beacon: a yellow-green spike at the corner.
+            check(colour_fraction(shots[0], "g > 0.45 && g > b + 0.3 && r > 0.25 && g >= r") > 0.003,
+                  "the corner view shows no home beacon")
         if view == "overview":
             # The field's base and faint dead cells: bluish pixels.
             check(colour_fraction(shots[0], "b > 0.5 && r < 0.7 && b > r") > 0.05,

@@ -1,0 +1,317 @@
+// JPEG decoding through libjpeg (file source or the memory source below),
+// widening to RGBA and the load-time post-processing of pictures.
+#include "image.h"
+
+#include "archive.h"
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
+
+int gImageLoadFlags = 0;
+
+// The memory source: one record for every memory decode (decodes never
+// overlap), with the block being decoded.
+static jpeg_source_mgr sMemorySource;
+static const unsigned char* sMemoryStart = nullptr;
+static size_t sMemoryLength = 0;
+static const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+static void JpegMemoryInitSource(j_decompress_ptr)
+{
+}
+
+static void JpegMemoryTermSource(j_decompress_ptr)
+{
+}
+
+// The block is used up: end the picture with a fake end-of-image marker, as
+// libjpeg's file source does at the end of its file.
+static boolean JpegMemoryFillInputBuffer(j_decompress_ptr cinfo)
+{
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    cinfo->src->next_input_byte = kFakeEndOfImage;
+    cinfo->src->bytes_in_buffer = 2;
+    return TRUE;
+}
+
+static void JpegMemorySkipInputData(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr* src = cinfo->src;
+    if ((size_t)count <= src->bytes_in_buffer) {
+        src->next_input_byte += count;
+        src->bytes_in_buffer -= (size_t)count;
+    } else {
+        src->next_input_byte += src->bytes_in_buffer;
+        src->bytes_in_buffer = 0;
+    }
+}
+
+static void JpegMemorySource(j_decompress_ptr cinfo, const unsigned char* data, size_t size)
+{
+    sMemoryStart = data;
+    sMemoryLength = size;
+    sMemorySource.init_source = JpegMemoryInitSource;
+    sMemorySource.fill_input_buffer = JpegMemoryFillInputBuffer;
+    sMemorySource.skip_input_data = JpegMemorySkipInputData;
+    // The library's own resynchronisation scans forward for the next marker.
+    sMemorySource.resync_to_restart = jpeg_resync_to_restart;
+    sMemorySource.term_source = JpegMemoryTermSource;
+    sMemorySource.next_input_byte = data;
+    sMemorySource.bytes_in_buffer = size;
+    cinfo->src = &sMemorySource;
+}
+
+// Swaps rows i and height - 1 - i of a block of rows rowBytes apart.
+static bool FlipRows(unsigned char* block, size_t rowBytes, int height)
+{
+    unsigned char* temp = (unsigned char*)malloc(rowBytes ? rowBytes : 1);
+    if (!temp)
+        return false;
+    for (int i = 0; i < height / 2; i++) {
+        unsigned char* a = block + rowBytes * (size_t)i;
+        unsigned char* b = block + rowBytes * (size_t)(height - 1 - i);
+        memcpy(temp, a, rowBytes);
+        memcpy(a, b, rowBytes);
+        memcpy(b, temp, rowBytes);
+    }
+    free(temp);
+    return true;
+}
+
+bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
+                int* width, int* height, int* bits)
+{
+    if (pixels)
+        *pixels = nullptr;
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    if (bits)
+        *bits = 0;
+    if (!file && !data)
+        return false;
+
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    if (file)
+        jpeg_stdio_src(&cinfo, file);
+    else
+        JpegMemorySource(&cinfo, data, size);
+    jpeg_read_header(&cinfo, TRUE);
+
+    // Grayscale files decode as RGB too; other colour spaces are refused.
+    bool usable = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB ||
+                  cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    if (!usable || cinfo.image_width > (JDIMENSION)kMaxImageSide ||
+        cinfo.image_height > (JDIMENSION)kMaxImageSide) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    int w = (int)cinfo.output_width;
+    int h = (int)cinfo.output_height;
+    size_t rowBytes = (size_t)w * 3;
+    unsigned char* block = (unsigned char*)malloc((size_t)w * (size_t)h * 4);
+    JSAMPROW* rows = (JSAMPROW*)malloc(sizeof(JSAMPROW) * (size_t)h);
+    if (!block || !rows) {
+        free(block);
+        free(rows);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    for (int i = 0; i < h; i++)
+        rows[i] = block + rowBytes * (size_t)i;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JDIMENSION done = cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, rows + done, (JDIMENSION)h - done);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    free(rows);
+
+    // libjpeg delivers the top row first; the game keeps the bottom row first.
+    if (!FlipRows(block, rowBytes, h)) {
+        free(block);
+        return false;
+    }
+    if (pixels)
+        *pixels = block;
+    else
+        free(block);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    if (bits)
+        *bits = 24;
+    return true;
+}
+
+// Decodes the picture at a relative path, from the archive entry of that name
+// or else from the loose file. False when there is neither or decoding fails.
+static bool DecodePicture(char* path, unsigned char** pixels, int* width, int* height)
+{
+    NativePath(path);
+    int size = 0;
+    const unsigned char* entry = FindArchiveEntry(path, &size);
+    int bits = 0;
+    if (entry)
+        return DecodeJpeg(nullptr, entry, (size_t)size, pixels, width, height, &bits);
+    FILE* file = PlatformOpenFile(path, "rb");
+    if (!file)
+        return false;
+    bool ok = DecodeJpeg(file, nullptr, 0, pixels, width, height, &bits);
+    fclose(file);
+    return ok;
+}
+
+// Replaces everything from the last '.' of path by suffix, within pathSize
+// bytes. False when it would not fit; a path without '.' stays unchanged.
+static bool ReplaceExtension(char* path, size_t pathSize, const char* suffix)
+{
+    char* dot = strrchr(path, '.');
+    if (!dot)
+        return true;
+    size_t at = (size_t)(dot - path);
+    size_t length = strlen(suffix);
+    if (at + length + 1 > pathSize)
+        return false;
+    memcpy(path + at, suffix, length + 1);
+    return true;
+}
+
+unsigned char* LoadTextureImage(char* path, size_t pathSize, int* width, int* height,
+                                int* components)
+{
+    if (!ReplaceExtension(path, pathSize, ".jpg"))
+        return nullptr;
+    unsigned char* block = nullptr;
+    int w = 0, h = 0;
+    if (!DecodePicture(path, &block, &w, &h))
+        return nullptr;
+    block = ExpandRgbToRgba(block, w, h);
+    if (!block)
+        return nullptr;
+    if (gImageLoadFlags & 0x1)
+        AlphaFromRed(block, w, h);
+    if (gImageLoadFlags & 0x2)
+        WhitenRgb(block, w, h);
+    if (gImageLoadFlags & 0x10)
+        ApplyMaskImage(path, block, w, h);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    if (components)
+        *components = 4;
+    return block;
+}
+
+unsigned char* ExpandRgbToRgba(unsigned char* block, int width, int height)
+{
+    size_t count = (size_t)width * (size_t)height;
+    unsigned char* out = (unsigned char*)realloc(block, count > 0 ? count * 4 : 1);
+    if (!out) {
+        free(block);
+        return nullptr;
+    }
+    // Backwards, so that no 3-byte pixel is overwritten before it is read.
+    for (size_t i = count; i-- > 0;) {
+        out[4 * i + 3] = 255;
+        out[4 * i + 2] = out[3 * i + 2];
+        out[4 * i + 1] = out[3 * i + 1];
+        out[4 * i + 0] = out[3 * i + 0];
+    }
+    return out;
+}
+
+void AlphaFromRed(unsigned char* block, int width, int height)
+{
+    size_t count = (size_t)width * (size_t)height;
+    for (size_t i = 0; i < count; i++)
+        block[4 * i + 3] = block[4 * i];
+}
+
+void WhitenRgb(unsigned char* block, int width, int height)
+{
+    size_t count = (size_t)width * (size_t)height;
+    for (size_t i = 0; i < count; i++) {
+        block[4 * i + 0] = 255;
+        block[4 * i + 1] = 255;
+        block[4 * i + 2] = 255;
+    }
+}
+
+void ApplyMaskImage(const char* path, unsigned char* block, int width, int height)
+{
+    char maskPath[1024];
+    size_t length = strlen(path);
+    if (length + 1 > sizeof maskPath)
+        return;
+    memcpy(maskPath, path, length + 1);
+    if (!strrchr(maskPath, '.') || !ReplaceExtension(maskPath, sizeof maskPath, "_mask.jpg"))
+        return;
+    unsigned char* mask = nullptr;
+    int mw = 0, mh = 0;
+    if (!DecodePicture(maskPath, &mask, &mw, &mh))
+        return;
+    // Both blocks run bottom row first; the mask's 3-byte pixels give the red.
+    for (int y = 0; y < height; y++) {
+        size_t my = (size_t)((int64_t)y * mh / height);
+        for (int x = 0; x < width; x++) {
+            size_t mx = (size_t)((int64_t)x * mw / width);
+            block[((size_t)y * (size_t)width + (size_t)x) * 4 + 3] =
+                mask[(my * (size_t)mw + mx) * 3];
+        }
+    }
+    free(mask);
+}
+
+void GrayPlaneToRgba(const unsigned char* gray, unsigned char* out, int count)
+{
+    for (int i = 0; i < count; i++) {
+        out[4 * i + 0] = gray[i];
+        out[4 * i + 1] = gray[i];
+        out[4 * i + 2] = gray[i];
+        out[4 * i + 3] = 255;
+    }
+}
+
+void RgbPlanesToRgba(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                     unsigned char* out, int count)
+{
+    for (int i = 0; i < count; i++) {
+        out[4 * i + 0] = r[i];
+        out[4 * i + 1] = g[i];
+        out[4 * i + 2] = b[i];
+        out[4 * i + 3] = 255;
+    }
+}
+
+void RgbaPlanesToRgba(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                      const unsigned char* a, unsigned char* out, int count)
+{
+    for (int i = 0; i < count; i++) {
+        out[4 * i + 0] = r[i];
+        out[4 * i + 1] = g[i];
+        out[4 * i + 2] = b[i];
+        out[4 * i + 3] = a[i];
+    }
+}

@@ -1,0 +1,54 @@
+// JPEG pictures to RGBA pixel blocks for the texture table: decoding through
+// libjpeg from the archive or a loose file, and the post-processing by flags.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Texture flags of the picture being loaded; LoadTextureImage reads 0x1
+// (alpha from red), 0x2 (whiten) and 0x10 (alpha from the mask picture).
+extern int gImageLoadFlags;
+
+// Pictures larger than this on either side are refused.
+const int kMaxImageSide = 16384;
+
+// Decodes a JPEG from an open file (file not null) or from size bytes at
+// data. Every given output is first set to 0/null. On success *pixels is a
+// malloc'd block of width x height x 4 bytes holding 3-byte RGB pixels in
+// rows 3 x width apart, bottom row first, and *bits is 24. False when there is
+// no input, the picture is over kMaxImageSide, does not decode to three
+// components, or memory runs out. A damaged file ends the process through
+// libjpeg's standard error manager (its message, status 1).
+bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
+                int* width, int* height, int* bits);
+
+// Loads a picture by relative path (forward slashes). path is a writable
+// buffer of pathSize bytes whose extension (from its last '.') is rewritten
+// to ".jpg" in place. Looks the path up in the archive, else opens the loose
+// file. Returns a malloc'd RGBA block, bottom row first, owned by the caller,
+// and sets width, height and components (4); returns null, outputs untouched,
+// when there is no such picture, it cannot be decoded or the new extension
+// does not fit.
+unsigned char* LoadTextureImage(char* path, size_t pathSize, int* width, int* height,
+                                int* components);
+
+// Resizes a block holding width x height 3-byte pixels to 4 bytes a pixel and
+// widens them with alpha 255. Returns the (possibly moved) block, or null
+// when it cannot grow (the block is then freed).
+unsigned char* ExpandRgbToRgba(unsigned char* block, int width, int height);
+
+// In place on RGBA blocks of width x height pixels.
+void AlphaFromRed(unsigned char* block, int width, int height);
+void WhitenRgb(unsigned char* block, int width, int height); // RGB := 255, alpha kept
+
+// Sets every pixel's alpha to the red of the companion mask picture (path's
+// name + "_mask.jpg"). A mask of another size is sampled at the picture's size
+// by nearest neighbour. A missing or undecodable mask leaves the block as it is.
+void ApplyMaskImage(const char* path, unsigned char* block, int width, int height);
+
+// Pixel packers into RGBA (alpha 255 unless given), count pixels each.
+void GrayPlaneToRgba(const unsigned char* gray, unsigned char* out, int count);
+void RgbPlanesToRgba(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                     unsigned char* out, int count);
+void RgbaPlanesToRgba(const unsigned char* r, const unsigned char* g, const unsigned char* b,
+                      const unsigned char* a, unsigned char* out, int count);

@@ -1,0 +1,359 @@
+// Picture loading: decoding order and flip, the flag post-processing, masks,
+// archive entries before loose files, and the limits on damaged or huge files.
+#include "archive.h"
+#include "archive_writer.h"
+#include "image.h"
+#include "jpeg_encode.h"
+#include "test_support.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
+
+// A width x height RGB picture, top row first, each row coloured by rowColour(y).
+template <typename F>
+static std::string RowsJpeg(int width, int height, F rowColour, int components = 3)
+{
+    std::vector<unsigned char> rgb((size_t)width * height * components);
+    for (int y = 0; y < height; y++) {
+        unsigned char c[3];
+        rowColour(y, c);
+        for (int x = 0; x < width; x++)
+            for (int k = 0; k < components; k++)
+                rgb[((size_t)y * width + x) * components + k] = c[k];
+    }
+    return EncodeJpeg(rgb.data(), width, height, components, 100);
+}
+
+static std::string SolidJpeg(int width, int height, int r, int g, int b)
+{
+    return RowsJpeg(width, height, [&](int, unsigned char* c) {
+        c[0] = (unsigned char)r;
+        c[1] = (unsigned char)g;
+        c[2] = (unsigned char)b;
+    });
+}
+
+// Within a JPEG's error of an expected value.
+static void ExpectNear(const unsigned char* pixel, std::vector<int> expected, const std::string& what,
+                       int tolerance = 6)
+{
+    for (size_t k = 0; k < expected.size(); k++)
+        EXPECT_NEAR(pixel[k], expected[k], tolerance) << what << " component " << k;
+}
+
+// Loads path (copied into a 256-byte buffer) with the given flags.
+static unsigned char* Load(const char* path, int flags, int* width, int* height)
+{
+    char buffer[256];
+    snprintf(buffer, sizeof buffer, "%s", path);
+    gImageLoadFlags = flags;
+    int components = 0;
+    unsigned char* block = LoadTextureImage(buffer, sizeof buffer, width, height, &components);
+    if (block) {
+        EXPECT_EQ(components, 4);
+    }
+    return block;
+}
+
+static void MakeTextures()
+{
+    mkdir("textures", 0755);
+}
+
+TEST(Image, ThreeBandPictureDecodesBottomBandFirst)
+{
+    // Red on top, green in the middle, blue at the bottom, 8 rows each.
+    std::string jpeg = RowsJpeg(16, 24, [](int y, unsigned char* c) {
+        c[0] = y < 8 ? 255 : 0;
+        c[1] = y >= 8 && y < 16 ? 255 : 0;
+        c[2] = y >= 16 ? 255 : 0;
+    });
+    unsigned char* pixels = nullptr;
+    int width = -1, height = -1, bits = -1;
+    ASSERT_TRUE(DecodeJpeg(nullptr, (const unsigned char*)jpeg.data(), jpeg.size(), &pixels,
+                           &width, &height, &bits));
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 24);
+    EXPECT_EQ(bits, 24);
+    // 3-byte rows, 48 bytes apart, bottom row first.
+    ExpectNear(pixels + 0 * 48 + 5 * 3, {0, 0, 255}, "row 0");
+    ExpectNear(pixels + 12 * 48 + 5 * 3, {0, 255, 0}, "row 12");
+    ExpectNear(pixels + 23 * 48 + 5 * 3, {255, 0, 0}, "row 23");
+    free(pixels);
+
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/bands.jpg", jpeg);
+    unsigned char* rgba = Load("textures/bands.tga", 0, &width, &height);
+    ASSERT_NE(rgba, nullptr);
+    ExpectNear(rgba + (0 * 16 + 5) * 4, {0, 0, 255, 255}, "bottom");
+    ExpectNear(rgba + (23 * 16 + 5) * 4, {255, 0, 0, 255}, "top");
+    free(rgba);
+}
+
+TEST(Image, FlipKeepsTheMiddleRowOfAnOddHeight)
+{
+    // Gray rows (no chroma) 40, 140, 240 from the top; a single row stays.
+    const int grays[] = {40, 140, 240};
+    struct Case {
+        int height;
+        std::vector<int> bottomFirst;
+    } cases[] = {{1, {40}}, {3, {240, 140, 40}}};
+    for (const Case& c : cases) {
+        std::string jpeg = RowsJpeg(8, c.height, [&](int y, unsigned char* p) {
+            p[0] = p[1] = p[2] = (unsigned char)grays[y];
+        });
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        ASSERT_TRUE(DecodeJpeg(nullptr, (const unsigned char*)jpeg.data(), jpeg.size(), &pixels,
+                               &width, &height, nullptr));
+        for (int y = 0; y < c.height; y++)
+            EXPECT_NEAR(pixels[y * 24 + 3], c.bottomFirst[y], 24) << "height " << c.height << " row " << y;
+        free(pixels);
+    }
+}
+
+TEST(Image, ExpandWidensBackwardsWithOpaqueAlpha)
+{
+    unsigned char* block = (unsigned char*)malloc(3 * 3);
+    const unsigned char rgb[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    memcpy(block, rgb, 9);
+    block = ExpandRgbToRgba(block, 3, 1);
+    ASSERT_NE(block, nullptr);
+    const unsigned char expected[12] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
+    EXPECT_EQ(memcmp(block, expected, 12), 0);
+    free(block);
+}
+
+TEST(Image, FlagsPostProcessWithAndWithoutAMask)
+{
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/plain.jpg", SolidJpeg(16, 16, 200, 100, 50));
+    WriteWholeFile("textures/masked.jpg", SolidJpeg(16, 16, 200, 100, 50));
+    WriteWholeFile("textures/masked_mask.jpg", SolidJpeg(16, 16, 80, 80, 80));
+    struct Case {
+        const char* path;
+        int flags;
+        std::vector<int> rgba;
+    } cases[] = {
+        {"textures/plain.tga", 0x0, {200, 100, 50, 255}},
+        {"textures/plain.tga", 0x1, {200, 100, 50, 200}},
+        {"textures/plain.tga", 0x2, {255, 255, 255, 255}},
+        {"textures/plain.tga", 0x3, {255, 255, 255, 200}},
+        {"textures/plain.tga", 0x10, {200, 100, 50, 255}},  // no mask: alpha kept
+        {"textures/plain.tga", 0x13, {255, 255, 255, 200}},
+        {"textures/masked.tga", 0x0, {200, 100, 50, 255}},  // mask only with 0x10
+        {"textures/masked.tga", 0x10, {200, 100, 50, 80}},
+        {"textures/masked.tga", 0x13, {255, 255, 255, 80}},
+        {"textures/masked.tga", 0x12, {255, 255, 255, 80}},
+        {"textures/masked.tga", 0x7c, {200, 100, 50, 80}},  // bits without load effect
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        unsigned char* block = Load(c.path, c.flags, &width, &height);
+        ASSERT_NE(block, nullptr) << c.path;
+        ASSERT_EQ(width, 16);
+        ASSERT_EQ(height, 16);
+        std::string what = std::string(c.path) + " flags " + std::to_string(c.flags);
+        ExpectNear(block, c.rgba, what);
+        ExpectNear(block + (16 * 16 - 1) * 4, c.rgba, what);
+        free(block);
+    }
+}
+
+TEST(Image, MaskOfAnotherSizeIsSampledAtThePicturesSize)
+{
+    TempDir dir(true);
+    MakeTextures();
+    // Masks: left half black, right half white.
+    auto halves = [](int size) {
+        std::vector<unsigned char> rgb((size_t)size * size * 3);
+        for (int y = 0; y < size; y++)
+            for (int x = 0; x < size; x++)
+                for (int k = 0; k < 3; k++)
+                    rgb[((size_t)y * size + x) * 3 + k] = x < size / 2 ? 0 : 255;
+        return EncodeJpeg(rgb.data(), size, size, 3, 100);
+    };
+    for (int maskSize : {8, 64}) {
+        WriteWholeFile("textures/pic.jpg", SolidJpeg(32, 16, 10, 200, 10));
+        WriteWholeFile("textures/pic_mask.jpg", halves(maskSize));
+        int width = 0, height = 0;
+        unsigned char* block = Load("textures/pic.jpg", 0x10, &width, &height);
+        ASSERT_NE(block, nullptr);
+        for (int y : {0, 7, 15}) {
+            EXPECT_NEAR(block[(y * 32 + 2) * 4 + 3], 0, 30) << maskSize << " y " << y;
+            EXPECT_NEAR(block[(y * 32 + 29) * 4 + 3], 255, 30) << maskSize << " y " << y;
+            ExpectNear(block + (y * 32 + 2) * 4, {10, 200, 10}, "colour kept");
+        }
+        free(block);
+    }
+}
+
+TEST(Image, ArchiveEntryComesBeforeTheLooseFile)
+{
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/both.jpg", SolidJpeg(8, 8, 255, 0, 0));
+    WriteWholeFile("textures/loose.jpg", SolidJpeg(8, 8, 0, 0, 255));
+    std::string error;
+    ASSERT_TRUE(WriteArchiveFile("data.vrx",
+                                 {{"TEXTURES/Both.jpg", SolidJpeg(8, 8, 0, 255, 0)},
+                                  {"textures/both_mask.jpg", SolidJpeg(8, 8, 90, 90, 90)}},
+                                 &error))
+        << error;
+    LoadDataArchive();
+    int width = 0, height = 0;
+    unsigned char* block = Load("textures/both.tga", 0x10, &width, &height);
+    ASSERT_NE(block, nullptr);
+    ExpectNear(block, {0, 255, 0, 90}, "archive picture and mask");
+    free(block);
+    block = Load("textures/loose.tga", 0, &width, &height);
+    ASSERT_NE(block, nullptr);
+    ExpectNear(block, {0, 0, 255, 255}, "loose picture");
+    free(block);
+}
+
+TEST(Image, ExtensionIsRewrittenOnlyFromTheLastDot)
+{
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/noext", SolidJpeg(8, 8, 0, 0, 255));
+    WriteWholeFile("textures/a.b.jpg", SolidJpeg(8, 8, 0, 255, 0));
+    char path[256] = "textures/a.b.tga";
+    int width = 0, height = 0, components = 0;
+    gImageLoadFlags = 0;
+    unsigned char* block = LoadTextureImage(path, sizeof path, &width, &height, &components);
+    EXPECT_STREQ(path, "textures/a.b.jpg");
+    ASSERT_NE(block, nullptr);
+    free(block);
+    char bare[256] = "textures/noext";
+    block = LoadTextureImage(bare, sizeof bare, &width, &height, &components);
+    EXPECT_STREQ(bare, "textures/noext");
+    ASSERT_NE(block, nullptr);
+    free(block);
+    // ".jpg" does not fit after "x" in 5 bytes: refused, buffer not overrun.
+    char tight[5] = "x.t";
+    EXPECT_EQ(LoadTextureImage(tight, sizeof tight, &width, &height, &components), nullptr);
+}
+
+TEST(Image, MissingPictureReturnsNullAndLeavesTheSize)
+{
+    TempDir dir(true);
+    int width = 33, height = 44;
+    EXPECT_EQ(Load("textures/nowhere.tga", 0x13, &width, &height), nullptr);
+    EXPECT_EQ(width, 33);
+    EXPECT_EQ(height, 44);
+    unsigned char* pixels = (unsigned char*)1;
+    EXPECT_FALSE(DecodeJpeg(nullptr, nullptr, 0, &pixels, &width, &height, nullptr));
+    EXPECT_EQ(pixels, nullptr);
+    EXPECT_EQ(width, 0);
+}
+
+TEST(Image, TruncatedEntryStillYieldsAPicture)
+{
+    // A solid top half and a noisy bottom half: the scan data lie mostly in
+    // the bottom half, where the cut falls.
+    unsigned seed = 7;
+    std::string jpeg = RowsJpeg(64, 128, [&](int y, unsigned char* c) {
+        seed = seed * 1103515245u + 12345u;
+        c[0] = y < 64 ? 30 : (unsigned char)(seed >> 24);
+        c[1] = y < 64 ? 60 : (unsigned char)(seed >> 16);
+        c[2] = y < 64 ? 220 : (unsigned char)(seed >> 8);
+    });
+    // An exact-size heap copy: any read past its end is caught by the sanitizer.
+    size_t cut = jpeg.size() * 2 / 3;
+    unsigned char* copy = (unsigned char*)malloc(cut);
+    memcpy(copy, jpeg.data(), cut);
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    ASSERT_TRUE(DecodeJpeg(nullptr, copy, cut, &pixels, &width, &height, nullptr));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 128);
+    ExpectNear(pixels + (127 * 64) * 3, {30, 60, 220}, "top row survives");
+    free(pixels);
+    free(copy);
+
+    TempDir dir(true);
+    std::string error;
+    ASSERT_TRUE(WriteArchiveFile("data.vrx", {{"textures/cut.jpg", jpeg.substr(0, cut)}}, &error));
+    LoadDataArchive();
+    unsigned char* block = Load("textures/cut.tga", 0, &width, &height);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(width, 64);
+    free(block);
+}
+
+// The SOF0 frame header of a baseline file: height then width after FF C0.
+static std::string WithSize(std::string jpeg, int width, int height)
+{
+    size_t sof = jpeg.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    jpeg[sof + 5] = (char)(height >> 8);
+    jpeg[sof + 6] = (char)height;
+    jpeg[sof + 7] = (char)(width >> 8);
+    jpeg[sof + 8] = (char)width;
+    return jpeg;
+}
+
+TEST(Image, OversizedHeaderIsRefused)
+{
+    std::string small = SolidJpeg(8, 8, 1, 2, 3);
+    struct Case {
+        int width, height;
+        bool decodes;
+    } cases[] = {{20000, 8, false}, {8, 16385, false}, {16385, 16385, false}, {8, 16384, true}};
+    for (const Case& c : cases) {
+        std::string jpeg = WithSize(small, c.width, c.height);
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        bool ok = DecodeJpeg(nullptr, (const unsigned char*)jpeg.data(), jpeg.size(), &pixels,
+                             &width, &height, nullptr);
+        EXPECT_EQ(ok, c.decodes) << c.width << " x " << c.height;
+        EXPECT_EQ(pixels != nullptr, c.decodes);
+        free(pixels);
+    }
+}
+
+TEST(Image, GrayscaleFileLoadsAsRgb)
+{
+    std::string jpeg = RowsJpeg(8, 8, [](int, unsigned char* c) { c[0] = 150; }, 1);
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/gray.jpg", jpeg);
+    int width = 0, height = 0;
+    unsigned char* block = Load("textures/gray.tga", 0, &width, &height);
+    ASSERT_NE(block, nullptr);
+    ExpectNear(block + 4 * 63, {150, 150, 150, 255}, "gray");
+    free(block);
+}
+
+TEST(Image, UnusedPackersInterleavePlanes)
+{
+    const unsigned char r[2] = {1, 2}, g[2] = {3, 4}, b[2] = {5, 6}, a[2] = {7, 8};
+    unsigned char out[8];
+    GrayPlaneToRgba(r, out, 2);
+    EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{1, 1, 1, 255, 2, 2, 2, 255}));
+    RgbPlanesToRgba(r, g, b, out, 2);
+    EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{1, 3, 5, 255, 2, 4, 6, 255}));
+    RgbaPlanesToRgba(r, g, b, a, out, 2);
+    EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{1, 3, 5, 7, 2, 4, 6, 8}));
+}
+
+TEST(ImageDeathTest, TextFileNamedJpgEndsTheProcessWithTheLibrarysMessage)
+{
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/notes.jpg", "These are notes, not a picture.\n");
+    EXPECT_EXIT(Load("textures/notes.tga", 0, nullptr, nullptr), testing::ExitedWithCode(1),
+                "Not a JPEG file");
+    std::string error;
+    ASSERT_TRUE(WriteArchiveFile("data.vrx", {{"textures/packed.jpg", "plain text in the archive"}},
+                                 &error));
+    LoadDataArchive();
+    EXPECT_EXIT(Load("textures/packed.tga", 0, nullptr, nullptr), testing::ExitedWithCode(1),
+                "Not a JPEG file");
+}

@@ -1,0 +1,10 @@
+// Writes baseline JPEG files through libjpeg's compressor, for the tests'
+// fixture pictures.
+#pragma once
+
+#include <string>
+
+// pixels: width x height pixels of `components` bytes (3 RGB or 1 gray), top
+// row first. Returns the JPEG file's bytes.
+std::string EncodeJpeg(const unsigned char* pixels, int width, int height, int components,
+                       int quality);
