@@ -1,6 +1,7 @@
 // The seven shield slots the won levels fill, and each rider's weapon
 // carousel: three collected weapon items whose pairs and triples earn a bonus.
 #pragma once
+#include "weapons.h" // SpawnShot, CollectBubbles, CycleWeapon
 
 #include <cstdint>
 

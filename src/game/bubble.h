@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vector.h"
+#include "weapons.h" // SpawnShot, CollectBubbles, CycleWeapon
 
 #include <cstdint>
 

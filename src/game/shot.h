@@ -4,6 +4,7 @@
 
 #include "matrix.h"
 #include "vector.h"
+#include "weapons.h" // SpawnShot, CollectBubbles, CycleWeapon
 
 #include <cstdint>
 
