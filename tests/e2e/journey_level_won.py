@@ -34,15 +34,6 @@ def last_player(game):
             "pos": (float(pos[k + 1]), float(pos[k + 2]))}
 
 
-def wait_for(game, test, timeout, what):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        game.frames(0.25)
-        if test(last_state(game)):
-            return last_state(game)
-    raise AssertionError  # replaced below
-
-
 def wait_state(game, test, timeout, what):
     deadline = time.time() + timeout
     while time.time() < deadline:
@@ -88,7 +79,7 @@ with journey() as game:
     living = start["living"]
     fired = 0
     while living > 0 and fired < 10:
-        game.key("space")
+        game.key("space", hold=0.1)  # held over a frame: a tap can fall between two
         fired += 1
         if fired == 1:
             time.sleep(0.1)
@@ -110,8 +101,8 @@ with journey() as game:
     game.screenshot("4_picked_up")
 
     # A missile at the boss.
-    game.key("space")
-    game.frames(0.7)
+    game.key("space", hold=0.1)
+    game.frames(0.6)
     game.screenshot("5_missile")
     dead = wait_state(game, lambda s: s["dead"] == 1, 8, "the boss's death")
     check(dead["boss"] == 0, f"a dead boss keeps health: {dead}")
@@ -134,7 +125,9 @@ with journey() as game:
     game.screenshot("7_countdown")
 
     # The countdown runs out and the game is back in the hub.
-    state = wait_state(game, lambda s: s["mode"] == 2, 8, "the return to the hub")
-    check(state["bubbles"] == 0, f"bubbles survived the level: {state}")
+    wait_state(game, lambda s: s["mode"] == 2, 8, "the return to the hub")
+    # The hub deletes the bubbles at the end of its first frame.
     game.frames(0.5)
+    state = last_state(game)
+    check(state["mode"] == 2 and state["bubbles"] == 0, f"bubbles survived the level: {state}")
     game.screenshot("8_hub")
