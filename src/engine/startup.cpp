@@ -7,12 +7,14 @@
 #include "cell_field.h"
 #include "display.h"
 #include "frame_update.h"
+#include "language.h"
 #include "menu.h"
 #include "options.h"
 #include "player.h"
 #include "platform/platform.h"
 #include "sound.h"
 #include "text_lines.h"
+#include "text_renderer.h"
 #include "texture.h"
 
 #include <GL/freeglut.h>
@@ -70,7 +72,7 @@ bool StartProgram(int argc, char** argv)
 void CreateGameObjects()
 {
     OpenDataArchive();   // 1: before anything looks for its entries
-    // 2: InitLanguages()
+    InitLanguages();     // 2: each language listed with its flag picture
     LoadAllTextures();   // 3
     CameraReset();       // 4
     LoadSounds();        // 5
@@ -80,9 +82,10 @@ void CreateGameObjects()
     gPlayer1 = new Player; // 9: index 0
     gPlayer2 = new Player; // 10: index 1
     gMenu = new Menu;    // 11
-    // 12: gTextRenderer = new TextRenderer, then its default font
+    gTextRenderer = new TextRenderer; // 12
+    gTextRenderer->LoadDefaultFont();
     // 13, 14: gMenuSwarm (200 sprites), the three gFireworks (50 each)
-    // 15: SelectLanguageByName(gOptionLanguage)
+    SelectLanguageByName(gOptionLanguage); // 15: after 12, it reloads the font
 }
 
 void Quit(int code)

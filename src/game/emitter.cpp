@@ -66,6 +66,13 @@ Emitter::~Emitter()
     delete[] particles;
 }
 
+void Emitter::StartAt(const Vec3* startPosition, const Vec3* startVelocity)
+{
+    position = *startPosition;
+    lastPosition = *startPosition;
+    velocity = *startVelocity;
+}
+
 void Emitter::Update()
 {
     if (!(flags & EmitterVisible))

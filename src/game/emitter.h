@@ -35,6 +35,12 @@ struct Emitter {
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
 
+    // Puts a new glow where its owner starts, moving as the owner does
+    // (position and lastPosition at position), so that its first update and
+    // a sweep's first drawing see the owner's motion rather than a jump from
+    // the origin. Does not make it visible.
+    void StartAt(const Vec3* startPosition, const Vec3* startVelocity);
+
     void Control() {} // first pass: nothing
     // Second pass, visible only: velocity from the last position; a sweep
     // grows by 100 per second and fades by 10 alpha per second.

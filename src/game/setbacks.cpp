@@ -484,12 +484,15 @@ int ParseSetbackMap(const char* map, SetbackSegment* out, int capacity)
 
 void LoadSetbacks(CellField* field)
 {
-    int entry = -1;
-    if (gCurrentLevel >= 0 && gCurrentLevel < kLevelCount)
-        entry = gLevelRecords[gCurrentLevel].entryNumber;
-    int index = gDifficulty * 7 + entry;
-    if (entry < 0 || entry >= 7 || index < 0 || index >= kSetbackMapCount) {
-        printf("setback map %d is out of range\n", (int)index);
+    if (gCurrentLevel < 0 || gCurrentLevel >= kLevelCount) {
+        printf("setback level %d is out of range\n", (int)gCurrentLevel);
+        field->setbackCount = 0;
+        return;
+    }
+    // A tampered save can hold any difficulty and entry number.
+    long long index = (long long)gDifficulty * 7 + gLevelRecords[gCurrentLevel].entryNumber;
+    if (index < 0 || index >= kSetbackMapCount) {
+        printf("setback map %lld is out of range\n", index);
         field->setbackCount = 0;
         return;
     }

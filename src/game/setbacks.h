@@ -42,8 +42,9 @@ Vec3 SetbackGridPoint(int position);
 int ParseSetbackMap(const char* map, SetbackSegment* out, int capacity);
 
 // Fills the field's setbacks from the map of the level being started
-// (gDifficulty, the entry number of gLevelRecords[gCurrentLevel]). A map
-// index outside the 21 loads no barriers and prints one line.
+// (gDifficulty x 7 + the entry number of gLevelRecords[gCurrentLevel]). A
+// map index outside the 21, or a level outside 0 to 6, loads no barriers and
+// prints one line.
 void LoadSetbacks(CellField* field);
 // Draws the field's setbacks and advances the zap animation. Leaves face
 // culling and texturing off and blending on.

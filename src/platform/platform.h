@@ -68,3 +68,12 @@ bool PlatformSoundServiceExists();
 // silent); pitch 1 plays at the clip's own speed (Windows: the frequency is
 // pitch x 22050 Hz, truncated).
 void PlatformPlaySound(int32_t row, PlatformSound* sound, int32_t volume, float pitch);
+
+// Visits the loose files of the "textures" folder whose names begin with
+// prefix: the Windows side lists the pattern "textures\<prefix>*<suffix>"
+// (regular files, any letter case, in sorted order); the Mac side keeps every
+// item of the folder whose name begins with prefix, whatever its ending.
+// Each name is passed without the folder and is valid only during the call.
+typedef void (*TextureFileVisitor)(const char* name, void* context);
+void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFileVisitor visit,
+                              void* context);

@@ -9,6 +9,7 @@
 //                     [--difficulty 0..2] [--period seconds] [--cell x y]...
 //                     [--boss type x y] [--boss-health h] [--boss-fire seconds]
 //                     [--no-seeding] [--place kind x y]...
+//                     [--distance d] [--from x y z]
 //
 // --cell makes the cell under (x, y) living; --period sets the field's
 // generation period; --boss starts the level's boss of that type standing at
@@ -19,6 +20,7 @@
 #include "boss.h"
 #include "boss_projectiles.h"
 #include "bubble.h"
+#include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
 #include "frame_timer.h"
@@ -125,6 +127,8 @@ int main(int argc, char** argv)
     float bossAt[2] = {0.0f, 0.0f};
     float bossHealth = -1.0f;
     float bossFire = -1.0f;
+    float distance = 30.0f;
+    float from[3] = {-50.0f, -8.0f, 4.0f};
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--players") && i + 1 < argc) {
             players = atoi(argv[++i]) == 2 ? 2 : 1;
@@ -161,6 +165,12 @@ int main(int argc, char** argv)
             bossHealth = (float)atof(argv[++i]);
         } else if (!strcmp(argv[i], "--boss-fire") && i + 1 < argc) {
             bossFire = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--distance") && i + 1 < argc) {
+            distance = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--from") && i + 3 < argc) {
+            from[0] = (float)atof(argv[++i]);
+            from[1] = (float)atof(argv[++i]);
+            from[2] = (float)atof(argv[++i]);
         } else if (!strcmp(argv[i], "--no-seeding")) {
             sNoSeeding = true;
         } else if (!strcmp(argv[i], "--place") && i + 3 < argc) {
@@ -226,7 +236,11 @@ int main(int argc, char** argv)
         for (int k = 0; k < 3; k++)
             PushWeapon(p, 0);
     }
+    gPlayer1->cameraDistance = distance;
     gHealth = gAmmo = gAttitude = 1.0f;
+    // The camera keeps looking from where it starts as it follows.
+    gCamEye.Set(Vec3{from[0], from[1], from[2]});
+    CameraRebuildBasis();
     gGameMode = 3;
 
     glutIdleFunc(DriverIdle);

@@ -55,16 +55,31 @@ class Game:
 
     # -- set-up -------------------------------------------------------------
     def start_display(self, width=1024, height=768):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        check(number, "Xvfb did not start")
-        self.display = ":" + number
+        """Starts a private Xvfb and waits until it takes connections."""
+        for attempt in range(5):
+            read_end, write_end = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as pipe:
+                number = pipe.readline().strip()
+            if number:
+                self.display = ":" + number
+                deadline = time.time() + 10
+                while time.time() < deadline and self.xvfb.poll() is None:
+                    probe = subprocess.run(["xdpyinfo", "-display", self.display],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    if probe.returncode == 0:
+                        return
+                    time.sleep(0.1)
+            # This server never came up (another one took its number): try again.
+            if self.xvfb.poll() is None:
+                self.xvfb.terminate()
+            self.xvfb.wait()
+            self.display = None
+        raise Failure("Xvfb did not start")
 
     def write_options(self, **values):
         """Writes options.txt; the window option defaults to on."""

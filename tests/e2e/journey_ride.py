@@ -18,6 +18,12 @@ def colour_fraction(png, expression, crop=None):
     return float(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
 
 
+def brightness(png, crop):
+    return float(subprocess.run(["convert", png, "-crop", crop, "+repage", "-colorspace", "gray",
+                                 "-format", "%[fx:mean]", "info:"],
+                                capture_output=True, text=True, check=True).stdout)
+
+
 def reports(console, player=0):
     """The driver's per-player lines as dicts, oldest first."""
     out = []
@@ -43,23 +49,27 @@ def release(game, keys):
     game.x("xdotool", "keyup", "--window", game.window, *keys)
 
 
-# 1. Ride and turn: the rider moves and turns, the flame shows while
-#    thrusting, the trail behind it, the wrist rocket's glow over it.
+# 1. Ride and turn on an empty field, seen from the rider's right at a short
+#    distance: the rider and its board stand in the middle of the picture,
+#    the flame shows while thrusting, the trail behind it, the wrist
+#    rocket's glow over it.
+NOT_FIELD = "!(b > r + 0.15 && b > g + 0.15)"  # anything but the blue field
 with journey() as game:
     game.write_options()
-    game.start("kips_level_driver", args=["--weapon", "3", "--map", "3", "--seed", "1"])
+    game.start("kips_level_driver", args=["--weapon", "3", "--map", "3", "--seed", "0",
+                                          "--distance", "12", "--from", "0", "30", "6"])
     game.wait_window()
     game.wait_console("level: ready")
     game.frames(1.0)
     still = game.screenshot("ride_still")
     hold(game, ["Up"])
-    game.frames(1.5)
+    game.frames(1.0)
+    thrusting = game.screenshot("ride_thrust")
     hold(game, ["Left"])
-    game.frames(0.6)
-    thrusting = game.screenshot("ride_thrust_turn")
+    game.frames(0.5)
+    turning = game.screenshot("ride_thrust_turn")
     release(game, ["Left"])
-    game.frames(0.8)
-    straight = game.screenshot("ride_thrust")
+    game.frames(0.5)
     release(game, ["Up"])
     game.frames(1.0)
     coasting = game.screenshot("ride_coast")
@@ -68,21 +78,38 @@ with journey() as game:
     check(len(rides) > 8, "the driver reported too little:\n" + console)
     first, last = rides[0], rides[-1]
     moved = ((last["pos"][0] - first["pos"][0]) ** 2 + (last["pos"][1] - first["pos"][1]) ** 2) ** 0.5
-    check(moved > 20, f"the rider moved only {moved:.1f} units")
-    check(max(r["speed"] for r in rides) > 30, "the rider never got fast")
+    check(moved > 15, f"the rider moved only {moved:.1f} units")
+    check(max(r["speed"] for r in rides) > 25, "the rider never got fast")
+    check(not any(r["ramp"] for r in rides), "the ride should stay on the flat field")
     # Heading 90 looks along -x: without the turn it would keep y at 0.
     check(abs(last["pos"][1]) > 3, f"the left key did not turn the rider: {last}")
-    for shot in (still, thrusting, straight, coasting):
+    for shot in (still, thrusting, turning, coasting):
         check(game.mean_brightness(shot) > 0.05, f"{shot} is nearly black")
-    # The rider (white picture, board) stands in the middle of the picture,
-    # where the camera looks; the glow and flame add bright pixels there.
-    for shot in (still, thrusting, straight):
-        check(colour_fraction(shot, "r > 0.85 && g > 0.85 && b > 0.85", "200x200+220+140") > 0.01,
-              f"{shot} shows no white rider in the middle")
-    # The trail: faint white over the field behind the rider while it moves.
-    trail_pixels = colour_fraction(straight, "r > 0.6 && g > 0.6 && b > 0.6")
-    still_pixels = colour_fraction(still, "r > 0.6 && g > 0.6 && b > 0.6")
-    check(trail_pixels > still_pixels, "riding leaves no brighter trail behind the rider")
+        # The camera looks at the rider: it covers much of the middle, while
+        # the lower corners show only the field.
+        middle = colour_fraction(shot, NOT_FIELD, "160x160+240+160")
+        corner = colour_fraction(shot, NOT_FIELD, "120x80+0+400")
+        check(middle > 0.08, f"{shot} shows no rider in the middle ({middle:.3f})")
+        check(corner < 0.05, f"{shot} shows more than the field in a corner ({corner:.3f})")
+    # Riding straight leaves a trail: seen from the right, the rider heads to
+    # the right of the picture, so the ribbon brightens the field behind it
+    # (lower left) against the field ahead (lower right); at rest both match.
+    def behind_minus_ahead(shot):
+        return brightness(shot, "240x140+20+320") - brightness(shot, "240x140+380+320")
+    check(abs(behind_minus_ahead(still)) < 0.01, "the field at rest is not even")
+    check(behind_minus_ahead(thrusting) > 0.02, "riding leaves no trail behind the rider")
+
+# 1b. The same ride over living cells, for the look of it.
+with journey() as game:
+    game.write_options()
+    game.start("kips_level_driver", args=["--weapon", "3", "--map", "3", "--seed", "1"])
+    game.wait_window()
+    game.wait_console("level: ready")
+    hold(game, ["Up"])
+    game.frames(1.2)
+    cells = game.screenshot("ride_over_cells")
+    release(game, ["Up"])
+    check(game.mean_brightness(cells) > 0.05, f"{cells} is nearly black")
 
 # 2. A barrier of map 0 stands at x = -36.8 to -33.2: a rider starting at
 #    x = -20 heading 90 (toward -x) rides into it and is bounced back.

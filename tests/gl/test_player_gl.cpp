@@ -204,27 +204,20 @@ TEST(PlayerGl, ShadowOnlyInLevelsAndMenus)
 {
     EnsureGlWindow();
     Player rider;
-    // From straight above, the shadow (0.05 high) shows where the board does
-    // not: the board hides it, so look at the depth-tested result by drawing
-    // without the board's texture: compare the hub with the level.
-    LookFrom(Vec3{0.0f, -0.01f, 12.0f}, Vec3{0.0f, 0.0f, 0.0f});
-    gGameMode = 2;
-    Clear();
-    rider.DrawRider();
-    std::vector<unsigned char> hub = ReadPixels(0, 0, 640, 480);
-    gGameMode = 0;
-    Clear();
-    rider.DrawRider();
-    std::vector<unsigned char> menu = ReadPixels(0, 0, 640, 480);
-    gGameMode = 3;
-    Clear();
-    rider.DrawRider();
-    std::vector<unsigned char> level = ReadPixels(0, 0, 640, 480);
-    // The board covers the shadow from above, so the pictures match; what
-    // differs between the modes is only the weapon (none held here).
-    EXPECT_EQ(hub, menu);
-    EXPECT_EQ(menu, level);
-    EXPECT_GT(BrightPixels(hub, 0, 0, 640, 480), 1000);
+    // From below the ground the shadow (0.05 high) is nearer than the board
+    // (0.45 to 0.5) and darkens it; without the shadow the board shows white.
+    LookFrom(Vec3{0.0f, -0.01f, -10.0f}, Vec3{0.0f, 0.0f, 0.0f});
+    int bright[4] = {};
+    for (int mode : {0, 1, 2, 3}) {
+        gGameMode = mode;
+        Clear();
+        rider.DrawRider();
+        bright[mode] = BrightPixels(ReadPixels(0, 0, 640, 480), 0, 0, 640, 480);
+    }
+    EXPECT_GT(bright[1], 2000) << "the board, seen from below";
+    EXPECT_EQ(bright[2], bright[1]) << "the hub draws no shadow";
+    EXPECT_LT(bright[3], bright[2] / 4) << "the level's shadow covers the board";
+    EXPECT_LT(bright[0], bright[2] / 4) << "the menu preview has its shadow";
 }
 
 TEST(PlayerGl, NoTrailRightAfterAReset)
@@ -302,4 +295,45 @@ TEST(PlayerGl, EmittersDrawOneTwistPerVisibleGlowOverEverything)
     std::vector<unsigned char> px = ReadPixels(0, 0, 640, 480);
     EXPECT_GT(BrightPixels(px, 300, 220, 340, 260), 500) << "the spark faces the camera";
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+TEST(PlayerGl, SecondPlayersTrailIsPurpleWithTwoPlayers)
+{
+    EnsureGlWindow();
+    gGameMode = 3;
+    Player first;
+    Player second; // index 1
+    LookFrom(Vec3{0.0f, -30.0f, 25.0f}, Vec3{0.0f, -6.0f, 0.0f});
+    struct Case {
+        Player* rider;
+        int players;
+        bool purple;
+    } cases[] = {{&second, 2, true}, {&second, 1, false}, {&first, 2, false}};
+    for (const Case& c : cases) {
+        gNumPlayers = c.players;
+        RideUp(c.rider);
+        Clear();
+        c.rider->DrawTrail();
+        std::vector<unsigned char> px = ReadPixels(0, 0, 640, 480);
+        // The brightest trail pixel: purple has red and blue well above green.
+        int best = 0;
+        unsigned char r = 0, g = 0, b = 0;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            int sum = px[i] + px[i + 1] + px[i + 2];
+            if (sum > best) {
+                best = sum;
+                r = px[i];
+                g = px[i + 1];
+                b = px[i + 2];
+            }
+        }
+        ASSERT_GT(best, 150) << "no trail drawn";
+        if (c.purple) {
+            EXPECT_GT(r, g + 30);
+            EXPECT_GT(b, g + 40);
+        } else {
+            EXPECT_NEAR(r, g, 8);
+        }
+    }
+    gPlayers = nullptr;
 }

@@ -122,3 +122,21 @@ TEST(Emitter, InvisibleEmittersAreLeftAlone)
     EXPECT_FLOAT_EQ(e.size, 3.0f);
     EXPECT_FLOAT_EQ(e.colour.w, 0.25f);
 }
+
+TEST(Emitter, StartedAtItsOwnerItKeepsTheOwnersMotion)
+{
+    Emitter sweep(EmitterSweep, 64);
+    Vec3 start{10.0f, 5.0f, 1.0f};
+    Vec3 velocity{0.0f, 50.0f, 0.0f};
+    sweep.StartAt(&start, &velocity);
+    EXPECT_EQ(sweep.flags, 0u);
+    EXPECT_FLOAT_EQ(sweep.velocity.y, 50.0f);
+    // The owner moves one frame on and shows it; the next update measures
+    // that step, not one from the origin.
+    gDt = 0.02f;
+    sweep.position = Vec3{10.0f, 6.0f, 1.0f};
+    sweep.flags = EmitterVisible;
+    sweep.Update();
+    EXPECT_NEAR(sweep.velocity.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(sweep.velocity.y, 50.0f, 1e-3f);
+}

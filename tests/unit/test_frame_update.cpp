@@ -1,6 +1,7 @@
 #include "platform/windows/directx_notice.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "cell_field.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,6 +18,7 @@ TEST(FrameUpdate, LevelCountdown)
         {0.0f, 0.05f, false},   // a countdown of exactly 0 never ends a level
         {-1.0f, 0.05f, false},  // nor one left below 0 by an earlier end
     };
+    gField = new CellField(200, 200);
     for (const Case& c : cases) {
         gGameMode = 3;
         gLevelCountdown = c.countdown;

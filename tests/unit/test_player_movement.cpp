@@ -335,3 +335,30 @@ TEST_F(Movement, TrailRefillsThenAddsOnlyWhileMoving)
     player.Collide();
     EXPECT_EQ(player.trailHead, 1);
 }
+
+TEST_F(Movement, LevelEndPutsTheRidersBackWithoutBarriers)
+{
+    Player other;
+    PlaceAt(&player, 30, -20, 45.0f);
+    PlaceAt(&other, -5, 5);
+    player.velocity = Vec3{3.0f, 4.0f, 0.0f};
+    player.trailHead = 7;
+    Vec3 elsewhere{1.0f, 1.0f, 0.0f};
+    Mat4SetColumn(&player.previous, 3, &elsewhere);
+    field.setbackCount = 4;
+    gLevelCountdown = 0.01f;
+    UpdateLevelCountdown();
+    EXPECT_EQ(gGameMode, 2);
+    EXPECT_EQ(field.setbackCount, 0);
+    for (Player* p : {&player, &other}) {
+        EXPECT_FLOAT_EQ(p->body.Position()->x, 0.0f);
+        EXPECT_FLOAT_EQ(p->body.Position()->y, 0.0f);
+        EXPECT_FLOAT_EQ(p->velocity.x, 0.0f);
+        EXPECT_EQ(p->trailHead, -1);
+        for (int i = 0; i < 16; i++)
+            EXPECT_EQ(p->previous.m[i], p->body.m[i]);
+    }
+    // The heading is kept.
+    EXPECT_NEAR(player.body.Forward()->x, -std::sin(45.0 * M_PI / 180.0), 1e-5f);
+    gPlayers = nullptr;
+}

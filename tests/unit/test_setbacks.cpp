@@ -119,6 +119,7 @@ TEST(Setbacks, LoadByDifficultyAndEntryNumber)
         {1, 2, 4, 16}, // map 11
         {2, 6, 3, 32}, // map 17
         {2, 0, 6, 8},  // map 20
+        {0, 3, 7, 8},  // map 7: the index alone decides
     };
     for (const Case& c : cases) {
         gDifficulty = c.difficulty;
@@ -134,7 +135,7 @@ TEST(Setbacks, MapIndexOutOfRangeLoadsNothing)
     CellField field(200, 200);
     struct Case {
         int difficulty, entry;
-    } cases[] = {{3, 0}, {-1, 6}, {0, -1}, {0, 7}, {2, 7}};
+    } cases[] = {{3, 0}, {-1, 6}, {0, -1}, {2, 7}, {0, 1000000}, {0x7fffffff, 0x7fffffff}};
     for (const Case& c : cases) {
         field.setbackCount = 5;
         gDifficulty = c.difficulty;
@@ -146,4 +147,12 @@ TEST(Setbacks, MapIndexOutOfRangeLoadsNothing)
         EXPECT_EQ(field.setbackCount, 0) << c.difficulty << " " << c.entry;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     }
+    gDifficulty = 0;
+    gLevelRecords[0].entryNumber = 0;
+    gCurrentLevel = 7;
+    field.setbackCount = 5;
+    testing::internal::CaptureStdout();
+    LoadSetbacks(&field);
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(field.setbackCount, 0);
 }

@@ -4,6 +4,7 @@
 #include "directx_notice.h"
 #include "sound_windows.h"
 #include "win32.h"
+#include "win32_find.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -121,4 +122,21 @@ bool PlatformSoundServiceExists()
 void PlatformPlaySound(int32_t, PlatformSound* sound, int32_t volume, float pitch)
 {
     PlaySoundAtPitch(reinterpret_cast<CSound*>(sound), volume, pitch);
+}
+
+void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFileVisitor visit,
+                              void* context)
+{
+    char pattern[MAX_PATH];
+    int n = snprintf(pattern, sizeof pattern, "textures\\%s*%s", prefix, suffix);
+    if (n < 0 || (size_t)n >= sizeof pattern)
+        return;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileExA(pattern, FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do
+        visit(found.cFileName, context);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
 }
