@@ -142,6 +142,9 @@ Shot* SpawnShot(int32_t kind, const Mat4* frame, Player* owner)
     default:
         break;
     }
+    // The glow starts at the shot and with its motion, not at the origin.
+    if (shot->glow)
+        shot->glow->StartAt(shot->frame.Position(), &shot->velocity);
     return shot;
 }
 
@@ -176,6 +179,8 @@ static void SplitMissile(Shot* shot)
         Vec3Scale(&child->velocity, 50.0f, child->frame.Forward());
         if (powered)
             child->flags |= ShotPowered;
+        if (child->glow)
+            child->glow->StartAt(child->frame.Position(), &child->velocity);
     }
 }
 
