@@ -303,6 +303,8 @@ void DrawBubbles()
 
 bool CollectBubbles(Player* player)
 {
+    if (!player)
+        return false;
     const Vec3* p = player->body.Position();
     for (Bubble* b = gBubbleList; b; b = b->next) {
         if (!(b->flags & BubbleActive) || b->dropHeight > 0.0f)

@@ -7,9 +7,11 @@
 #include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
+#include "emitter.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "gl_window.h"
+#include "input.h"
 #include "player.h"
 #include "random.h"
 #include "shot.h"
@@ -228,6 +230,51 @@ TEST_F(DrawTest, CarouselStepsOnlyThePlayersInTheGame)
     gNumPlayers = 2;
     DrawWeaponCarouselOverlay();
     EXPECT_TRUE(gTripleReady[1]);
+}
+
+// One whole level frame through the idle callback: a shot fired in the
+// control pass tests the cell under its start in the same frame, is deleted
+// at the frame's end once it hit, and the bubbles are stocked and kept.
+TEST_F(DrawTest, LevelFrameFiresTestsAndCleansUp)
+{
+    Player* rider = new Player;
+    gPlayers = rider;
+    gPlayer1 = rider;
+    gNumPlayers = 1;
+    gHealth = gAmmo = gAttitude = 1.0f;
+    Vec3 at{10.0f, 10.0f, 0.0f};
+    Mat4SetColumn(&rider->body, 3, &at);
+    Mat4Copy(&rider->draw, &rider->body);
+    Mat4Copy(&rider->previous, &rider->body);
+    // The trigger starts its shots one unit ahead, at the hover height.
+    Vec3 start{10.0f, 11.0f, 0.0f};
+    Cell* cell = gField->CellAtPos(&start, nullptr, nullptr, nullptr);
+
+    OnIdle(); // the first frame stocks the bubbles
+    EXPECT_EQ(CountBubbles(1), 1);
+    cell->history = CellAliveNow | CellAlivePrev;
+    cell->markers = 0;
+    SetKeyState(32, 1); // player 1's fire key
+    OnIdle();
+    SetKeyState(32, 0);
+    EXPECT_FALSE(CellIsLiving(*cell));
+    EXPECT_TRUE(cell->markers & CellPopping);
+    int shots = 0;
+    for (Shot* s = gShotList; s; s = s->next) {
+        EXPECT_FALSE(s->flags & ShotDead);
+        EXPECT_TRUE(s->glow->flags & EmitterVisible);
+        shots++;
+    }
+    EXPECT_EQ(shots, 2) << "one of the three shots hit and was deleted";
+    int bubbles = 0;
+    for (Bubble* b = gBubbleList; b; b = b->next)
+        bubbles++;
+    EXPECT_EQ(bubbles, 8);
+    while (gShotList)
+        delete gShotList;
+    gPlayers = nullptr;
+    gPlayer1 = nullptr;
+    delete rider;
 }
 
 } // namespace
