@@ -1,12 +1,16 @@
 // The display frame: projection, the current mode's drawing, the swap.
 #include "display.h"
 
+#include "boss.h"
+#include "bubble.h"
 #include "camera.h"
+#include "carousel.h"
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
 #include "player.h"
 #include "setbacks.h"
+#include "shot.h"
 #include "startup.h"
 
 #include <GL/freeglut.h>
@@ -65,13 +69,17 @@ void OnDisplay()
         gField->DrawSky();
         gField->DrawRim();
         gField->Draw();
-        // Boss::Draw.
+        gBoss->Draw();
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
         DrawSetbacks(gField);
-        // DrawBubbles, DrawShots.
+        DrawBubbles();
+        DrawShots();
         DrawEmitters();
         // DrawHud().
+        // The HUD pass will run the carousel step (it sets gTripleReady) and
+        // draw it inside its overlay; until then it runs here, last.
+        DrawWeaponCarouselOverlay();
         break;
     }
     EndFrameHook();

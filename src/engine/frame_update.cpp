@@ -2,6 +2,8 @@
 // their fixed order, the end of a completed level; and the input callbacks.
 #include "frame_update.h"
 
+#include "boss.h"
+#include "bubble.h"
 #include "camera.h"
 #include "cell_field.h"
 #include "display.h"
@@ -12,6 +14,7 @@
 #include "platform/platform.h"
 #include "player.h"
 #include "setbacks.h"
+#include "shot.h"
 #include "startup.h"
 
 #include <GL/freeglut.h>
@@ -28,7 +31,8 @@ static void MenuStep()
 {
     gPaused = 0;
     // Menu::UpdateTitleSequence(gMenu); the menu swarm's Tick, Update and
-    // Collide; ClearBubbles().
+    // Collide.
+    ClearBubbles();
 }
 
 static void IntroStep()
@@ -36,7 +40,8 @@ static void IntroStep()
     gPaused = 0;
     // Hub::UpdateSelect(gHub).
     CameraOrbitByInput();
-    // Hub::UpdateIntro(gHub); ClearBubbles().
+    // Hub::UpdateIntro(gHub).
+    ClearBubbles();
 }
 
 static void HubStep()
@@ -51,7 +56,7 @@ static void HubStep()
     CameraOrbitByInput();
     // Hub::UpdateLevelStart(gHub).
     CameraFollowPlayers();
-    // ClearBubbles().
+    ClearBubbles();
 }
 
 // The level ends when its countdown runs out: the field is cleared, the
@@ -88,28 +93,32 @@ static void LevelStep()
 {
     // Control pass:
     gField->Update();
-    // Boss::Update.
+    gBoss->Update();
     for (Player* p = gPlayers; p; p = p->next)
         p->HandleControls();
-    // UpdateShots.
+    UpdateShots();
     ControlEmitters();
-    // KeepBubblesStocked.
-    // Move pass: Boss::Move.
+    KeepBubblesStocked();
+    // Move pass:
+    gBoss->Move();
     for (Player* p = gPlayers; p; p = p->next)
         p->Move();
-    // MoveShots.
+    MoveShots();
     UpdateEmitters();
-    // UpdateBubbles.
-    // Collide pass: Boss::Collide.
+    UpdateBubbles();
+    // Collide pass:
+    gBoss->Collide();
     for (Player* p = gPlayers; p; p = p->next)
         p->Collide();
-    // FollowShotEmitters.
+    FollowShotEmitters();
     CollideEmitters();
-    // BounceBubbles.
+    BounceBubbles();
     // Tail:
     CameraOrbitByInput();
     CameraFollowPlayers();
-    // DeleteDeadShots, ClearBubbles, then the level-complete countdown.
+    DeleteDeadShots();
+    ClearBubbles();
+    // Then the level-complete countdown.
     UpdateLevelCountdown();
 }
 

@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "archive.h"
+#include "boss.h"
 #include "camera.h"
 #include "cell_field.h"
 #include "display.h"
@@ -77,7 +78,7 @@ void CreateGameObjects()
     LoadSounds();        // 5
     // 6: gHub = new Hub
     gField = new CellField(200, 200); // 7: the field keeps its own size
-    // 8: gBoss = new Boss
+    gBoss = new Boss;    // 8: dead until a level starts
     gPlayer1 = new Player; // 9: index 0
     gPlayer2 = new Player; // 10: index 1
     gMenu = new Menu;    // 11

@@ -1,5 +1,6 @@
 // What the riders' controls call in the shots, the bubbles and the weapon
-// carousel: shot spawning, bubble pickup and cycling the carousel.
+// carousel: shot spawning (shot.cpp), bubble pickup (bubble.cpp) and cycling
+// the carousel (carousel.cpp).
 #pragma once
 
 #include "matrix.h"

@@ -18,5 +18,10 @@ with journey() as game:
     game.start()  # no options.txt: full screen
     game.wait_window()
     check(game.read_file("options.txt") == DEFAULTS, "options.txt does not hold the defaults")
-    x, y, w, h = game.geometry()
+    # The window manager-less server applies full screen shortly after the map.
+    for _ in range(50):
+        x, y, w, h = game.geometry()
+        if (w, h) == (1024, 768):
+            break
+        game.frames(0.1)
     check((w, h) == (1024, 768), f"full screen expected, window is {w} x {h}")
