@@ -8,6 +8,7 @@
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
+#include "menu.h"
 #include "player.h"
 #include "setbacks.h"
 #include "shot.h"
@@ -53,7 +54,8 @@ void OnDisplay()
     BeginFrame();
     switch (gGameMode) {
     case 0:
-        // Menu::Draw(gMenu)
+        if (gMenu)
+            gMenu->Draw();
         break;
     case 1:
         // Hub::Draw(gHub), then every player; no HUD.
