@@ -30,8 +30,9 @@ static const uint32_t kMinFrameMs = 16; // at most about 60 frames a second
 static void MenuStep()
 {
     gPaused = 0;
-    // Menu::UpdateTitleSequence(gMenu); the menu swarm's Tick, Update and
-    // Collide.
+    if (gMenu)
+        gMenu->UpdateTitleSequence();
+    // The menu swarm's Tick, Update and Collide.
     ClearBubbles();
 }
 
