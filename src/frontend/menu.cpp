@@ -1,27 +1,93 @@
-// The menu object. TEMPORARY stand-in until the menu branch's record lands.
+// The menu object: its screen slots, the page lists, the hit test in the
+// 640 x 480 menu space and the hover handling.
 #include "menu.h"
 
-#include "text_lines.h"
+#include "language.h"
+#include "random.h"
+#include "sound.h"
+#include "menu_links_placeholder.h"
 
 Menu* gMenu = nullptr;
-Button gButtons[kButtonCount];
 int32_t gMenuPage = 0;
-int32_t gHelpPageIndex = 0;
-int32_t gThanksPageIndex = 0;
-int32_t gFortuneIndex = -1;
-const char* gFortunes[15];
-float gPreviewSpin[2] = {900.0f, 900.0f};
 
 Menu::Menu()
+    : screen(ScreenSplash), hoveredButton(0), wobbleX(0.0f), wobbleY(0.0f), imageScale(0.0f),
+      cornerRates{1.0f, 1.2f, 1.4f, 1.6f}, cornerPhases{0.0f, 0.0f, 0.0f, 0.0f}, sparkles(),
+      sparkleCount(0)
 {
-    for (int i = 0; i < 12; i++)
-        slots[i] = MenuScreenSlot{"screen_brightkite", 33, nullptr};
-    slots[1].imageName = "screen_title3";
-    for (int i = 4; i < 12; i++)
-        slots[i].imageName = nullptr;
+    for (MenuScreenSlot& slot : slots) {
+        slot.imageName = "screen_brightkite";
+        slot.textureId = 33;
+        slot.buttons = nullptr;
+    }
+    slots[ScreenTitle].imageName = "screen_title3";
+    for (int s = ScreenMain; s < kMenuScreens; s++)
+        slots[s].imageName = nullptr;
+    slots[ScreenMain].buttons = gMainMenuButtons;
+    slots[ScreenNewOrContinue].buttons = gNewOrContinueButtons;
+    slots[ScreenPlayerCount].buttons = gPlayerCountButtons;
+    slots[ScreenCustomiseOne].buttons = gCustomiseOneButtons;
+    slots[ScreenCustomiseTwo].buttons = gCustomiseTwoButtons;
+    slots[ScreenDifficulty].buttons = gDifficultyButtons;
+    slots[ScreenPause].buttons = gPauseButtons;
+    slots[ScreenYouWin].buttons = gYouWinButtons;
+    ScanCharacterImages();
 }
 
-void Menu::Click(int, int) {}
-void Menu::Hover(int, int) {}
-void Menu::UpdateSparkles() {}
-void Menu::DrawSparkles() {}
+const int32_t* Menu::PageButtonList()
+{
+    switch (gMenuPage) {
+    case PageCharity:
+        return gCharityPageButtons;
+    case PageHelp:
+        return gHelpPageButtons;
+    case PageThanks:
+        return gThanksPageButtons;
+    case PageOptions:
+        return gOptionsPageButtons;
+    case PageFortune:
+        return gFortunePageButtons;
+    case PageQuit:
+        return gQuitPageButtons;
+    default:
+        return nullptr;
+    }
+}
+
+int32_t Menu::HitTestButtons(const int32_t* list, int mouseX, int mouseY)
+{
+    int width = 0, height = 0;
+    MenuWindowSize(&width, &height);
+    float x = 0.0f, y = 0.0f;
+    MouseToMenuSpace(mouseX, mouseY, width, height, &x, &y);
+    if (gMenuPage != PageNone)
+        list = PageButtonList();
+    return HitTestList(list, x, y);
+}
+
+const int32_t* MenuScreenButtons(const Menu* menu)
+{
+    if (menu->screen < 0 || menu->screen >= kMenuScreens)
+        return nullptr;
+    return menu->slots[menu->screen].buttons;
+}
+
+void Menu::Hover(int mouseX, int mouseY)
+{
+    int32_t previous = hoveredButton;
+    hoveredButton = HitTestButtons(MenuScreenButtons(this), mouseX, mouseY);
+    if (hoveredButton != 0 && hoveredButton != previous) {
+        float f = RandomFraction();
+        PlaySoundId(6, 0.9f, 0.7f + 0.5f * f);
+    }
+    if (gTitleStage == 10) {
+        // The swarm follows the mouse once the title sequence has ended.
+        int width = 0, height = 0;
+        MenuWindowSize(&width, &height);
+        float x = 0.0f, y = 0.0f;
+        MouseToMenuSpace(mouseX, mouseY, width, height, &x, &y);
+        SetMenuSwarmCentre(x, y);
+    }
+    if (screen == ScreenMain)
+        RebuildMainMenuButtons(gNumLanguages);
+}

@@ -97,7 +97,7 @@ static bool ValidButton(int id)
     return id > 0 && id < kButtonCount;
 }
 
-void Menu::AnimateButtonSize(int id, float targetWidth, float targetHeight, float speed)
+void Menu::AnimateButtonSize(int32_t id, float targetWidth, float targetHeight, float speed)
 {
     if (!ValidButton(id))
         return;
@@ -106,7 +106,7 @@ void Menu::AnimateButtonSize(int id, float targetWidth, float targetHeight, floa
     b->height = StepToward(b->height, targetHeight, speed, gRawDt);
 }
 
-void Menu::AnimateButtonPosition(int id, float targetX, float targetY, float speed)
+void Menu::AnimateButtonPosition(int32_t id, float targetX, float targetY, float speed)
 {
     if (!ValidButton(id))
         return;
@@ -120,7 +120,7 @@ static void Quad(float x0, float y0, float w, float h)
     DrawQuad(x0, y0, w, h);
 }
 
-void Menu::DrawButton(int id, bool mirrored)
+void Menu::DrawButton(int32_t id, bool mirrored)
 {
     if (!ValidButton(id))
         return;
@@ -195,7 +195,7 @@ void Menu::DrawButton(int id, bool mirrored)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void Menu::DrawPlayerPreview(int index, float x, float y, float scale)
+void Menu::DrawPlayerPreview(int32_t index, float x, float y, float scale)
 {
     Player* p = index == 0 ? gPlayer1 : (index == 1 ? gPlayer2 : nullptr);
     if (!p)

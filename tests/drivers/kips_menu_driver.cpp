@@ -33,14 +33,14 @@
 static float sLastClock = 0.0f;
 static int sDone = 0;
 
-static void OpenPageDirectly(int page)
+// Opens a page as its button would (the fortune page picks its message); 0
+// closes the open page.
+static void OpenPage(int page)
 {
-    gMenuPage = page;
-    if (page == 6) {
-        if (gFortuneIndex < 0)
-            gFortuneIndex = 0;
-        gTypewriterCount = -3;
-    }
+    if (page == 0)
+        gMenuPage = 0;
+    else
+        gMenu->OpenPage(page);
 }
 
 static void RunLine(const char* line)
@@ -55,7 +55,7 @@ static void RunLine(const char* line)
         if (a >= 0 && a < 12 && gMenu->slots[a].imageName)
             SetTextureFile(33, gMenu->slots[a].imageName);
     } else if (!strcmp(word, "page") && sscanf(line, "%*s %d", &a) == 1) {
-        OpenPageDirectly(a);
+        OpenPage(a);
     } else if (!strcmp(word, "help") && sscanf(line, "%*s %d", &a) == 1) {
         gHelpPageIndex = a;
     } else if (!strcmp(word, "thanks") && sscanf(line, "%*s %d", &a) == 1) {
