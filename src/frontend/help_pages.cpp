@@ -121,45 +121,64 @@ const HelpElement* HelpLayoutAt(int index)
     return gHelpLayouts[index];
 }
 
+void PlaceHelpText(const HelpElement* e, HelpTextPlacement* out)
+{
+    int w2 = e->width / 2;
+    int h2 = e->height / 2;
+    out->bounds[0] = (float)(e->x - w2);
+    out->bounds[1] = (float)(e->y - h2);
+    out->bounds[2] = (float)(e->x + w2);
+    out->bounds[3] = (float)(e->y + h2);
+    out->penY = (float)(e->y - h2);
+    if (e->flags & HelpCentred) {
+        out->align = kTextAlignCentre;
+        out->penX = (float)e->x;
+    } else {
+        out->align = kTextAlignLeft;
+        out->penX = (float)(e->x - w2);
+    }
+}
+
+static void DrawHelpPicture(const HelpElement* e)
+{
+    int w2 = e->width / 2;
+    int h2 = e->height / 2;
+    BindTexture(e->texture, false);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f((float)(e->x - w2), (float)(e->y + h2));
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f((float)(e->x + w2), (float)(e->y + h2));
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f((float)(e->x + w2), (float)(e->y - h2));
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f((float)(e->x - w2), (float)(e->y - h2));
+    glEnd();
+}
+
 void Menu::DrawHelpPage(const HelpElement* layout)
 {
     if (!layout)
         return;
     TextRenderer* tr = gTextRenderer;
     for (const HelpElement* e = layout; !(e->flags & HelpEnd); e++) {
-        int w2 = e->width / 2;
-        int h2 = e->height / 2;
         if (e->flags & HelpText) {
             if (!tr || !e->text)
                 continue;
+            HelpTextPlacement place;
+            PlaceHelpText(e, &place);
             tr->Begin(0);
             tr->SetColor(&gHelpTextTop, &gHelpTextBottom);
             tr->SetScale(e->textScale, e->textScale, false);
-            tr->SetBounds((float)(e->x - w2), (float)(e->y - h2), (float)(e->x + w2),
-                          (float)(e->y + h2));
-            if (e->flags & HelpCentred) {
-                tr->SetAlign(kTextAlignCentre);
-                tr->SetPosition((float)e->x, (float)(e->y - h2));
-            } else {
-                tr->SetAlign(kTextAlignLeft);
-                tr->SetPosition((float)(e->x - w2), (float)(e->y - h2));
-            }
+            tr->SetBounds(place.bounds[0], place.bounds[1], place.bounds[2], place.bounds[3]);
+            tr->SetAlign(place.align);
+            tr->SetPosition(place.penX, place.penY);
             tr->PrintText(e->text);
             tr->End();
         } else if (e->flags & HelpPicture) {
-            BindTexture(e->texture, true);
-            glEnable(GL_TEXTURE_2D);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            glBegin(GL_QUADS);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f((float)(e->x - w2), (float)(e->y + h2));
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f((float)(e->x + w2), (float)(e->y + h2));
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f((float)(e->x + w2), (float)(e->y - h2));
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f((float)(e->x - w2), (float)(e->y - h2));
-            glEnd();
+            DrawHelpPicture(e);
         }
     }
     if (tr)

@@ -31,3 +31,12 @@ extern const Vec4 gHelpTextBottom; // (0.5, 1, 1, 1)
 
 // The layout for a help page index, null outside 0 to 6.
 const HelpElement* HelpLayoutAt(int index);
+
+// Where a text element prints: the pen, the bounds x0, y0, x1, y1 (the text
+// wraps at x1) and a TextAlign, from the box with halves truncated to integers.
+struct HelpTextPlacement {
+    float penX, penY;
+    float bounds[4];
+    int align;
+};
+void PlaceHelpText(const HelpElement* e, HelpTextPlacement* out);

@@ -21,13 +21,15 @@ float gTypeTimer = 0.0f;
 
 const char* const gCharityAddress = "www.brightkite.example.org";
 
+// Two blocks of 25 and 24 lines; the last lines are left empty so that the
+// blocks end above the page's buttons.
 const char* const gThanksBlocks[kThanksBlockCount] = {
     "Game Design\nThe Kip Team\n\nProgramming\nThe Kip Team\n\nArt Direction\nThe Kip Team\n\n"
-    "Level Design\nThe Kip Team\n\nMusic and Sound\nThe Kip Team\n\nProduction\nThe Kip Team\n\n"
-    "Quality Assurance\nThe Kip Team\n\nSpecial Thanks\nEvery Brightkite family\n",
+    "Level Design\nThe Kip Team\n\nMusic and Sound\nThe Kip Team\n\nSpecial Thanks\n"
+    "Every Brightkite family\n\n\n\n\n\n\n\n",
     "Brightkite Staff\nThe Brightkite Team\n\nMedical Advisors\nThe Brightkite Doctors\n\n"
     "Nursing Advice\nThe Brightkite Nurses\n\nStories and Ideas\nThe Kids of Brightkite\n\n"
-    "Technology\nOpenGL and GLUT\n\nPictures\nlibjpeg\n\nSounds\nOpenAL\n\nFonts\nThe Kip Team",
+    "Technology\nOpenGL, GLUT and libjpeg\n\nSounds\nOpenAL Soft\n\n\n\n\n\n\n",
 };
 
 const char* const gThanksRoles[kThanksRoleCount + 1] = {
