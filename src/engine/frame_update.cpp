@@ -16,6 +16,7 @@
 #include "setbacks.h"
 #include "shot.h"
 #include "startup.h"
+#include "swarm.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -30,8 +31,12 @@ static const uint32_t kMinFrameMs = 16; // at most about 60 frames a second
 static void MenuStep()
 {
     gPaused = 0;
-    // Menu::UpdateTitleSequence(gMenu); the menu swarm's Tick, Update and
-    // Collide.
+    // Menu::UpdateTitleSequence(gMenu).
+    if (gMenuSwarm) {
+        gMenuSwarm->Tick();
+        gMenuSwarm->Update();
+        gMenuSwarm->Collide();
+    }
     ClearBubbles();
 }
 
