@@ -4,10 +4,10 @@
 #include "boss.h"
 #include "bubble.h"
 #include "camera.h"
-#include "carousel.h"
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
+#include "hud.h"
 #include "menu.h"
 #include "player.h"
 #include "setbacks.h"
@@ -66,6 +66,7 @@ void OnDisplay()
         // Hub::Draw(gHub), then every player, then DrawHud().
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
+        DrawHud();
         break;
     default:
         gField->DrawSky();
@@ -78,10 +79,7 @@ void OnDisplay()
         DrawBubbles();
         DrawShots();
         DrawEmitters();
-        // DrawHud().
-        // The HUD pass will run the carousel step (it sets gTripleReady) and
-        // draw it inside its overlay; until then it runs here, last.
-        DrawWeaponCarouselOverlay();
+        DrawHud();
         break;
     }
     EndFrameHook();

@@ -16,6 +16,7 @@
 #include "setbacks.h"
 #include "shot.h"
 #include "startup.h"
+#include "swarm.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -32,7 +33,11 @@ static void MenuStep()
     gPaused = 0;
     if (gMenu)
         gMenu->UpdateTitleSequence();
-    // The menu swarm's Tick, Update and Collide.
+    if (gMenuSwarm) {
+        gMenuSwarm->Tick();
+        gMenuSwarm->Update();
+        gMenuSwarm->Collide();
+    }
     ClearBubbles();
 }
 

@@ -4,7 +4,7 @@
 
 #include "frame_timer.h"
 #include "menu.h"
-#include "menudraw_hud_placeholder.h"
+#include "swarm.h"
 #include "texture.h"
 
 int32_t gTitleStage = 0;
