@@ -10,7 +10,7 @@
 #include "frame_update.h"
 #include "hub.h"
 #include "input.h"
-#include "menu_placeholder.h"
+#include "menu.h"
 #include "player.h"
 #include "random.h"
 #include "setbacks.h"
@@ -33,7 +33,8 @@ void MakeWorld(int players)
     gGameMode = 0;
     gSelectedLevel = -1;
     gLevelStartClock = -1.0f;
-    PlaceholderStartGame();
+    gMenu = new Menu;
+    gMenu->StartGame();
 }
 
 void PlaceRider(Player* p, float x, float y, float z = 0.0f)
@@ -174,7 +175,7 @@ TEST(Hub, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
 
     // A second game of the run skips the fly-in: the intro lasts one frame.
     gGameMode = 0;
-    PlaceholderStartGame();
+    gMenu->StartGame();
     EXPECT_EQ(gGameMode, 1);
     gFlashAlpha = 0.0f;
     gHub->UpdateIntro();

@@ -7,7 +7,8 @@
 #include "options.h"
 #include "picture_catalogue.h"
 #include "player.h"
-#include "setbacks.h"
+#include "save_games.h"
+#include "level_records.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,12 @@ protected:
         gPlayer1 = one;
         gPlayer2 = two;
         menu = new Menu;
+        gMenu = menu;
         sTextures.clear();
     }
     void TearDown() override
     {
+        gMenu = nullptr;
         delete menu;
         gPlayer1 = gPlayer2 = nullptr;
         delete two;
@@ -239,14 +242,50 @@ TEST_F(Clicks, FortunesInTurn)
 
 TEST_F(Clicks, PlayLeadsToContinueOnlyWithAutoSave)
 {
-    menu->screen = ScreenMain;
-    gOptionAutoSave = 0;
-    Press(1);
-    EXPECT_EQ(menu->screen, ScreenPlayerCount);
-    menu->screen = ScreenMain;
-    gOptionAutoSave = 1;
-    Press(1); // no saved game
-    EXPECT_EQ(menu->screen, ScreenPlayerCount);
+    struct Case {
+        int savedPlayers;
+        uint8_t autoSave;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 0, ScreenPlayerCount},
+        {0, 1, ScreenPlayerCount},
+        {1, 0, ScreenPlayerCount}, // a saved game, but auto-save is off
+        {2, 1, ScreenNewOrContinue},
+    };
+    for (const Case& c : cases) {
+        menu->screen = ScreenMain;
+        gSaveGames.slots[0].players = c.savedPlayers;
+        gOptionAutoSave = c.autoSave;
+        Press(1);
+        EXPECT_EQ(menu->screen, c.expected) << c.savedPlayers << " " << (int)c.autoSave;
+    }
+}
+
+TEST_F(Clicks, ContinueRestoresTheSavedGame)
+{
+    SaveSlot& slot = gSaveGames.slots[0];
+    slot.players = 2;
+    slot.diff = 1;
+    snprintf(slot.pName1, sizeof slot.pName1, "%s", "player_Lorivanne");
+    snprintf(slot.pName2, sizeof slot.pName2, "%s", "player_Kip");
+    snprintf(slot.bName1, sizeof slot.bName1, "%s", "board_Jet_2");
+    snprintf(slot.bName2, sizeof slot.bName2, "%s", "board_Jet_1");
+    snprintf(slot.shields, sizeof slot.shields, "%s", "3100000");
+    gNumPlayers = 1;
+    menu->screen = ScreenNewOrContinue;
+    Place(14, 240, 270, 48); // its place on this screen; at load it lies under 13
+    Press(14);
+    EXPECT_EQ(gGameMode, 1);
+    EXPECT_EQ(gNumPlayers, 2);
+    EXPECT_EQ(gDifficulty, 1);
+    EXPECT_STREQ(one->name, "Lorivanne");
+    EXPECT_EQ(two->imageIndex, 0);
+    EXPECT_EQ(gShields[0].texture, 13);
+    EXPECT_TRUE(gLevelRecords[2].completed);
+    EXPECT_TRUE(gLevelRecords[0].completed);
+    EXPECT_FALSE(gLevelRecords[1].completed);
+    gGameMode = 0;
 }
 
 TEST_F(Clicks, ScreenLinks)
