@@ -7,6 +7,7 @@
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
+#include "hub.h"
 #include "hud.h"
 #include "menu.h"
 #include "player.h"
@@ -58,12 +59,12 @@ void OnDisplay()
             gMenu->Draw();
         break;
     case 1:
-        // Hub::Draw(gHub), then every player; no HUD.
+        gHub->Draw(); // then every player; no HUD
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
         break;
     case 2:
-        // Hub::Draw(gHub), then every player, then DrawHud().
+        gHub->Draw(); // then every player, then DrawHud()
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
         DrawHud();

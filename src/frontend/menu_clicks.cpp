@@ -6,13 +6,13 @@
 #include "cell_field.h"
 #include "frame_update.h"
 #include "language.h"
-#include "menu_links_placeholder.h"
+#include "level_records.h"
+#include "save_games.h"
 #include "options.h"
 #include "picture_catalogue.h"
 #include "platform/platform.h"
 #include "player.h"
 #include "random.h"
-#include "setbacks.h"
 #include "sound.h"
 #include "text_lines.h"
 #include "text_renderer.h"
@@ -191,7 +191,7 @@ static void ClickMenuScreen(Menu* menu, int32_t b)
 {
     switch (b) {
     case 1:
-        menu->screen = (SavedGamePlayers() > 0 && gOptionAutoSave) ? ScreenNewOrContinue : ScreenPlayerCount;
+        menu->screen = (gSaveGames.slots[0].players > 0 && gOptionAutoSave) ? ScreenNewOrContinue : ScreenPlayerCount;
         PlaySoundId(21, 0.8f, 1.0f);
         PlaySoundId(38, 0.8f, 1.0f);
         break;
@@ -363,15 +363,7 @@ void Menu::StartGame()
         return;
     if (gField)
         gField->Clear();
-    gNextLevelNumber = 0;
-    for (int i = 0; i < kLevelCount; i++) {
-        LevelRecord& level = gLevelRecords[i];
-        level.portalTexture = 11 + i;
-        level.bossType = i;
-        level.difficulty = gDifficulty;
-        level.entryNumber = -1;
-        level.completed = 0;
-    }
+    ResetLevelRecords();
     gPlayers = gPlayer1;
     if (gPlayer2)
         gPlayer2->next = nullptr;

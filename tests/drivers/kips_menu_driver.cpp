@@ -1,7 +1,9 @@
-// Test driver: starts the game on its menus and, each frame, reads the file
-// menu_command.txt from the working folder (when present), carries out its
-// lines and deletes it, so a journey can set screens, pages and languages
-// directly. Every frame runs the game's own update and drawing.
+// Test driver: the game started as usual; after every frame in which the game
+// mode, the menu screen or the open page changed it prints one console line,
+// "driver: mode M screen S page P", so a journey can follow the menus.
+// Each frame it also reads the file menu_command.txt from the working folder
+// (when present), carries out its lines and deletes it, so a journey can set
+// screens, pages and languages directly:
 //
 //   screen N        Menu::screen = N (the title picture for 0 and 1)
 //   page N          opens overlay page N (0 closes)
@@ -32,6 +34,7 @@
 
 static float sLastClock = 0.0f;
 static int sDone = 0;
+static int sLast[3] = {-1, -1, -1};
 
 // Opens a page as its button would (the fortune page picks its message); 0
 // closes the open page.
@@ -100,6 +103,13 @@ static void DriverIdle()
 {
     ReadCommands();
     OnIdle();
+    int now[3] = {gGameMode, gMenu ? gMenu->screen : -1, gMenuPage};
+    if (now[0] != sLast[0] || now[1] != sLast[1] || now[2] != sLast[2]) {
+        printf("driver: mode %d screen %d page %d\n", now[0], now[1], now[2]);
+        fflush(stdout);
+        for (int i = 0; i < 3; i++)
+            sLast[i] = now[i];
+    }
     if (gFrameClock - sLastClock >= 0.25f) {
         sLastClock = gFrameClock;
         printf("menu: screen %d page %d stage %d fade %.2f curtain %.2f\n", (int)gMenu->screen,
@@ -110,9 +120,8 @@ static void DriverIdle()
 
 int main(int argc, char** argv)
 {
-    if (!StartProgram(1, argv))
-        return 1;
-    (void)argc;
+    if (!StartProgram(argc, argv))
+        return 0;
     printf("menu: ready\n");
     fflush(stdout);
     glutIdleFunc(DriverIdle);
