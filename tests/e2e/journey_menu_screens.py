@@ -59,7 +59,7 @@ with journey() as game:
     png = shot(game, "splash", settle=0)
     # The sequence plays on its own: the curtain opens during stage 3.
     deadline = time.time() + 20
-    while time.time() < deadline and state(game)["stage"] < 6:
+    while time.time() < deadline and state(game)["stage"] < 7:
         game.frames(0.25)
     check(state(game)["curtain"] >= 0.99, f"the curtain never opened: {state(game)}")
     shot(game, "splash_open", settle=0.3)
@@ -83,6 +83,13 @@ with journey() as game:
         # The flags row near the bottom.
         check(region_colours(png, f"{width}x{height // 12}+0+{int(height * 0.86)}") > 20,
               "no language flags on the main menu")
+        # Hovering the help button shows its caption under the play picture.
+        hx, hy = int(486 * width / 640), int(140 * height / 480)
+        command(game, f"hover {hx} {hy}")
+        png = shot(game, f"main_menu_hover_{tag}", settle=0.4)
+        check(region_colours(png, f"{width // 3}x{height // 12}+{width // 3}+{int(height * 0.62)}") > 8,
+              "no caption under the play picture while hovering a button")
+        command(game, "hover 5 5")
         command(game, "players 1", "screen 6")
         shot(game, f"players_{tag}", settle=1.2)
         command(game, "screen 7")
@@ -109,3 +116,8 @@ with journey() as game:
         shot(game, f"charity_{tag}", settle=0.8)
         command(game, "page 0")
         game.frames(0.5)
+        command(game, "screen 10")
+        shot(game, f"pause_{tag}", settle=1.0, min_bright=0.005)
+        command(game, "screen 11")
+        shot(game, f"you_win_{tag}", settle=1.5)
+        command(game, "screen 4")
