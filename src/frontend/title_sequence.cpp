@@ -103,10 +103,10 @@ void Menu::UpdateTitleSequence()
         break;
     case 4:
     case 5:
-        // Nothing to do; the timer is above 0 after one frame, so the next
-        // stage follows at once.
-        limit = 0.0f;
-        break;
+        // Nothing to do: one frame each, then the next stage.
+        gTitleStage += 1;
+        gTitleTimer = 0.0f;
+        return;
     case 6:
         gCurtain = 1.0f;
         SwarmLife(5.0f);
