@@ -99,10 +99,9 @@ static void ReadCommands()
     fflush(stdout);
 }
 
-static void DriverIdle()
+// Prints the driver line when the mode, screen or page changed.
+static void ReportChange()
 {
-    ReadCommands();
-    OnIdle();
     int now[3] = {gGameMode, gMenu ? gMenu->screen : -1, gMenuPage};
     if (now[0] != sLast[0] || now[1] != sLast[1] || now[2] != sLast[2]) {
         printf("driver: mode %d screen %d page %d\n", now[0], now[1], now[2]);
@@ -110,6 +109,13 @@ static void DriverIdle()
         for (int i = 0; i < 3; i++)
             sLast[i] = now[i];
     }
+}
+
+static void DriverIdle()
+{
+    ReadCommands();
+    OnIdle();
+    ReportChange();
     if (gFrameClock - sLastClock >= 0.25f) {
         sLastClock = gFrameClock;
         printf("menu: screen %d page %d stage %d fade %.2f curtain %.2f\n", (int)gMenu->screen,
@@ -120,8 +126,12 @@ static void DriverIdle()
 
 int main(int argc, char** argv)
 {
+    // The window shows before the game objects are made: report "screen -1"
+    // until the menu exists, then the state at start before the first frame.
+    ReportChange();
     if (!StartProgram(argc, argv))
         return 0;
+    ReportChange();
     printf("menu: ready\n");
     fflush(stdout);
     glutIdleFunc(DriverIdle);
