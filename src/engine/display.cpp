@@ -4,11 +4,11 @@
 #include "boss.h"
 #include "bubble.h"
 #include "camera.h"
-#include "carousel.h"
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
 #include "hub.h"
+#include "hud.h"
 #include "player.h"
 #include "setbacks.h"
 #include "shot.h"
@@ -65,6 +65,7 @@ void OnDisplay()
         gHub->Draw(); // then every player, then DrawHud()
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
+        DrawHud();
         break;
     default:
         gField->DrawSky();
@@ -77,10 +78,7 @@ void OnDisplay()
         DrawBubbles();
         DrawShots();
         DrawEmitters();
-        // DrawHud().
-        // The HUD pass will run the carousel step (it sets gTripleReady) and
-        // draw it inside its overlay; until then it runs here, last.
-        DrawWeaponCarouselOverlay();
+        DrawHud();
         break;
     }
     EndFrameHook();

@@ -18,6 +18,7 @@
 #include "save_games.h"
 #include "shot.h"
 #include "startup.h"
+#include "swarm.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -34,7 +35,11 @@ static void MenuStep()
     gPaused = 0;
     if (gMenu)
         gMenu->UpdateTitleSequence();
-    // The menu swarm's Tick, Update and Collide.
+    if (gMenuSwarm) {
+        gMenuSwarm->Tick();
+        gMenuSwarm->Update();
+        gMenuSwarm->Collide();
+    }
     ClearBubbles();
 }
 

@@ -474,6 +474,9 @@ TEST_F(Clicks, YouWinPlayGoesToTheMainMenu)
     menu->screen = ScreenYouWin;
     menu->Click(20, 20); // a sparkle, no screen change
     EXPECT_EQ(menu->screen, ScreenYouWin);
+    ASSERT_EQ(menu->sparkleCount, 1);
+    EXPECT_FLOAT_EQ(menu->sparkles[0].life, 2.0f);
+    EXPECT_FLOAT_EQ(menu->sparkles[0].matrix.m[12], 20.0f);
     Press(12);
     EXPECT_EQ(menu->screen, ScreenMain);
 }
