@@ -32,7 +32,7 @@ def expect(game, wanted, what, timeout=10):
 
 with journey() as game:
     game.write_options()  # in a 640 x 480 window: window pixels are menu units
-    game.start("kips_menu_driver")
+    game.start("kips_menu_click_driver")
     game.wait_window()
     expect(game, (0, 0, 0), "at start")
     game.frames(1.0)
