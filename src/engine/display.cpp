@@ -9,6 +9,7 @@
 #include "frame_update.h"
 #include "hub.h"
 #include "hud.h"
+#include "menu.h"
 #include "player.h"
 #include "setbacks.h"
 #include "shot.h"
@@ -54,7 +55,8 @@ void OnDisplay()
     BeginFrame();
     switch (gGameMode) {
     case 0:
-        // Menu::Draw(gMenu)
+        if (gMenu)
+            gMenu->Draw();
         break;
     case 1:
         gHub->Draw(); // then every player; no HUD

@@ -35,6 +35,8 @@ enum MenuPage : int32_t {
 // The open overlay page, 0 for none (0 at load).
 extern int32_t gMenuPage;
 
+struct HelpElement;
+
 struct MenuScreenSlot {
     const char* imageName;  // base name of the full-screen picture, or null; static text
     int32_t textureId;      // 33: the texture row that shows the full-screen picture
@@ -83,6 +85,8 @@ public:
     void DrawCenterImage(float x, float y, float halfWidth, float halfHeight);
     void DrawBackground();
     void DrawPage();
+    // One help layout in array order; null draws nothing (help_pages.cpp).
+    void DrawHelpPage(const HelpElement* layout);
 
     // You-win sparkles: x, y in window pixels, size the half size in menu units.
     void SpawnSparkle(float x, float y, float size);
