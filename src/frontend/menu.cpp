@@ -5,7 +5,7 @@
 #include "language.h"
 #include "random.h"
 #include "sound.h"
-#include "menu_links_placeholder.h"
+#include "swarm.h"
 
 Menu* gMenu = nullptr;
 int32_t gMenuPage = 0;
@@ -86,8 +86,24 @@ void Menu::Hover(int mouseX, int mouseY)
         MenuWindowSize(&width, &height);
         float x = 0.0f, y = 0.0f;
         MouseToMenuSpace(mouseX, mouseY, width, height, &x, &y);
-        SetMenuSwarmCentre(x, y);
+        if (gMenuSwarm)
+            gMenuSwarm->centre = Vec3{x, y, 0.0f};
     }
     if (screen == ScreenMain)
         RebuildMainMenuButtons(gNumLanguages);
+}
+
+void Menu::SpawnSparkle(float x, float y, float size)
+{
+    ::SpawnSparkle(sparkles, &sparkleCount, x, y, size);
+}
+
+void Menu::UpdateSparkles()
+{
+    ::UpdateSparkles(sparkles, &sparkleCount);
+}
+
+void Menu::DrawSparkles()
+{
+    ::DrawSparkles(sparkles, sparkleCount);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "buttons.h"
-#include "matrix.h"
+#include "sparkles.h"
 
 #include <cstdint>
 
@@ -42,13 +42,6 @@ struct MenuScreenSlot {
     int32_t textureId;      // 33: the texture row that shows the full-screen picture
     const int32_t* buttons; // zero-terminated button ids, or null; static lists
 };
-
-// A green sparkle left by a click on the you-win screen.
-struct MenuSparkle {
-    Mat4 matrix; // turn about z, uniform scale, translation to the click (menu space)
-    float life;  // seconds left; 0 or less: free
-};
-const int kMaxMenuSparkles = 100;
 
 class Menu {
 public:
@@ -106,7 +99,7 @@ public:
     float wobbleX, wobbleY, imageScale; // centre-picture animation; 0 at construction
     float cornerRates[4];      // turns per second: 1.0, 1.2, 1.4, 1.6
     float cornerPhases[4];     // turns; 0 at construction
-    MenuSparkle sparkles[kMaxMenuSparkles];
+    MenuSparkle sparkles[kMenuSparkles]; // you-win sparkles
     int32_t sparkleCount;      // leading records in use; 0 at construction
 };
 

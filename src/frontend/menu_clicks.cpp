@@ -5,6 +5,7 @@
 #include "carousel.h"
 #include "cell_field.h"
 #include "frame_update.h"
+#include "help_pages.h"
 #include "language.h"
 #include "level_records.h"
 #include "save_games.h"
@@ -36,8 +37,6 @@ const char* const gFortunes[kFortuneCount + 1] = {
 };
 float gPreviewSpin[2] = {900.0f, 900.0f};
 
-// The help page has seven layouts; "next" after the last one closes it.
-static const int32_t kHelpLayoutCount = 7;
 static const int32_t kThanksPageCount = 4;
 
 // The option byte that check bubble 71 + k stands for.
@@ -110,7 +109,8 @@ static void ClickOnPage(int32_t b)
             gHelpPageIndex = 0;
         } else if (b == 65) {
             gHelpPageIndex++;
-            if (gHelpPageIndex < 0 || gHelpPageIndex >= kHelpLayoutCount) {
+            // After the last layout the page closes.
+            if (gHelpPageIndex < 0 || gHelpPageIndex >= kHelpLayoutCount || !gHelpLayouts[gHelpPageIndex]) {
                 gMenuPage = PageNone;
                 gHelpPageIndex = 0;
             }

@@ -5,7 +5,7 @@
 #include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
-#include "flash_placeholder.h"
+#include "hud.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "hub.h"

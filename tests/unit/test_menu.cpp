@@ -3,6 +3,7 @@
 #include "language.h"
 #include "menu.h"
 #include "startup.h"
+#include "swarm.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,26 @@ TEST(Menu, FlagsBecomeHittableOnlyAfterAHoverOnTheMainMenu)
     menu.screen = ScreenPlayerCount;
     menu.Hover(10, 10);
     EXPECT_EQ(gMainMenuButtons[9], 0);
+}
+
+TEST(Menu, SwarmFollowsTheMouseOnlyAfterTheTitleSequence)
+{
+    Menu menu;
+    gMenuSwarm = new Swarm(SwarmMenu, 4);
+    gMenuSwarm->centre = Vec3{1.0f, 2.0f, 0.0f};
+    gWindowSize[0] = 1280;
+    gWindowSize[1] = 960;
+    gTitleStage = 9;
+    menu.Hover(100, 200);
+    EXPECT_FLOAT_EQ(gMenuSwarm->centre.x, 1.0f);
+    gTitleStage = 10;
+    menu.Hover(100, 200);
+    EXPECT_FLOAT_EQ(gMenuSwarm->centre.x, 50.0f);
+    EXPECT_FLOAT_EQ(gMenuSwarm->centre.y, 100.0f);
+    EXPECT_FLOAT_EQ(gMenuSwarm->centre.z, 0.0f);
+    delete gMenuSwarm;
+    gMenuSwarm = nullptr;
+    gTitleStage = 0;
 }
 
 TEST(Menu, ScreenCodeOutsideTheSlotsHasNoButtons)

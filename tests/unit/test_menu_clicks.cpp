@@ -123,6 +123,23 @@ TEST_F(Clicks, ToggledBubbleIsAppliedAndWrittenOnClose)
     EXPECT_EQ(gButtons[76].texture, 67);
 }
 
+TEST_F(Clicks, QualityBubbleReloadsThePicturesOnClose)
+{
+    menu->screen = ScreenMain;
+    gOptionMipMap = 0;
+    Press(5);
+    Place(72, 200, 150, 48);
+    Place(64, 320, 440, 96);
+    Press(72);
+    EXPECT_EQ(gButtons[72].texture, 86);
+    testing::internal::CaptureStdout();
+    Press(64); // every texture is loaded again (no pictures here: each says so)
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gOptionMipMap, 1);
+    EXPECT_NE(ReadWholeFile(folder.file("options.txt")).find("gOptionMipMap = 1\n"), std::string::npos);
+    EXPECT_FALSE(out.empty());
+}
+
 TEST_F(Clicks, HelpPageNextAndBack)
 {
     menu->screen = ScreenMain;
@@ -474,6 +491,9 @@ TEST_F(Clicks, YouWinPlayGoesToTheMainMenu)
     menu->screen = ScreenYouWin;
     menu->Click(20, 20); // a sparkle, no screen change
     EXPECT_EQ(menu->screen, ScreenYouWin);
+    ASSERT_EQ(menu->sparkleCount, 1);
+    EXPECT_FLOAT_EQ(menu->sparkles[0].life, 2.0f);
+    EXPECT_FLOAT_EQ(menu->sparkles[0].matrix.m[12], 20.0f);
     Press(12);
     EXPECT_EQ(menu->screen, ScreenMain);
 }
