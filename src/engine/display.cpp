@@ -7,7 +7,9 @@
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
+#include "hub.h"
 #include "hud.h"
+#include "menu.h"
 #include "player.h"
 #include "setbacks.h"
 #include "shot.h"
@@ -53,15 +55,16 @@ void OnDisplay()
     BeginFrame();
     switch (gGameMode) {
     case 0:
-        // Menu::Draw(gMenu)
+        if (gMenu)
+            gMenu->Draw();
         break;
     case 1:
-        // Hub::Draw(gHub), then every player; no HUD.
+        gHub->Draw(); // then every player; no HUD
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
         break;
     case 2:
-        // Hub::Draw(gHub), then every player, then DrawHud().
+        gHub->Draw(); // then every player, then DrawHud()
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
         DrawHud();

@@ -9,11 +9,13 @@
 #include "display.h"
 #include "emitter.h"
 #include "frame_timer.h"
+#include "hub.h"
 #include "input.h"
 #include "menu.h"
 #include "platform/platform.h"
+#include "level_records.h"
 #include "player.h"
-#include "setbacks.h"
+#include "save_games.h"
 #include "shot.h"
 #include "startup.h"
 #include "swarm.h"
@@ -31,7 +33,8 @@ static const uint32_t kMinFrameMs = 16; // at most about 60 frames a second
 static void MenuStep()
 {
     gPaused = 0;
-    // Menu::UpdateTitleSequence(gMenu).
+    if (gMenu)
+        gMenu->UpdateTitleSequence();
     if (gMenuSwarm) {
         gMenuSwarm->Tick();
         gMenuSwarm->Update();
@@ -43,15 +46,15 @@ static void MenuStep()
 static void IntroStep()
 {
     gPaused = 0;
-    // Hub::UpdateSelect(gHub).
+    gHub->UpdateSelect();
     CameraOrbitByInput();
-    // Hub::UpdateIntro(gHub).
+    gHub->UpdateIntro();
     ClearBubbles();
 }
 
 static void HubStep()
 {
-    // Hub::UpdateSelect(gHub).
+    gHub->UpdateSelect();
     for (Player* p = gPlayers; p; p = p->next)
         p->HandleControls();
     for (Player* p = gPlayers; p; p = p->next)
@@ -59,7 +62,7 @@ static void HubStep()
     for (Player* p = gPlayers; p; p = p->next)
         p->Collide();
     CameraOrbitByInput();
-    // Hub::UpdateLevelStart(gHub).
+    gHub->UpdateLevelStart();
     CameraFollowPlayers();
     ClearBubbles();
 }
@@ -86,12 +89,14 @@ static void EndLevel()
     if (won) {
         gGameMode = 0;
         gMenu->screen = 11; // you win
-        // Save slot 0 no longer holds a game to continue: its player count 0.
+        // Save slot 0 no longer holds a game to continue; its names and
+        // shields stay.
+        gSaveGames.slots[0].players = 0;
     } else {
         gGameMode = 2;
-        // StoreGameInSlot() copies the game into save slot 0.
+        StoreGameInSlot();
     }
-    // WriteSaveGames().
+    WriteSaveGames();
 }
 
 static void LevelStep()

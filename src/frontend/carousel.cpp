@@ -4,8 +4,8 @@
 
 #include "frame_timer.h"
 #include "hud.h"
+#include "level_records.h"
 #include "player.h"
-#include "setbacks.h"
 #include "sound.h"
 #include "texture.h"
 #include "vector.h"
