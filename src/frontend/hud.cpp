@@ -34,25 +34,26 @@ const Vec4 gMeterHues[3] = {
 };
 const int32_t gRefillIcons[3] = {20, 21, 22};
 
-// ---- PLACEHOLDER: the menu's pause presentation --------------------------
-// The menu record with its title sequence, drawing and button animation is
-// built elsewhere. Until it is merged these two stand in for
-//   gMenu->UpdateTitleSequence(); gMenu->Draw();
-// and for the shrinking of the pause screen's buttons 2, 3, 4, 5, 6, 7, 9,
-// 10 and 12 with gMenu->AnimateButtonSize(id, 0, 0, 200) and
-// gMenu->AnimateButtonPosition(id, 320, 240, 500).
-// Replace their bodies with those calls and delete this note.
+// The pause screen's buttons, which grow out of the middle when it opens.
+static const int32_t kPauseButtons[] = {2, 3, 4, 5, 6, 7, 9, 10, 12};
+
 static void PauseMenuFrame()
 {
+    if (!gMenu)
+        return;
+    gMenu->UpdateTitleSequence();
+    gMenu->Draw();
 }
 
 static void ShrinkPauseButtons()
 {
-    static const int kPauseButtons[] = {2, 3, 4, 5, 6, 7, 9, 10, 12};
-    for (int id : kPauseButtons)
-        (void)id;
+    if (!gMenu)
+        return;
+    for (int32_t id : kPauseButtons) {
+        gMenu->AnimateButtonSize(id, 0.0f, 0.0f, 200.0f);
+        gMenu->AnimateButtonPosition(id, 320.0f, 240.0f, 500.0f);
+    }
 }
-// ---- end of PLACEHOLDER ---------------------------------------------------
 
 void DrawQuad(float x, float y, float w, float h)
 {

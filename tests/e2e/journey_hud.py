@@ -101,15 +101,23 @@ with journey() as game:
     game.frames(0.5)
     hub = game.screenshot("4_hub")
     check(fraction(hub, "r + g + b > 0.3", SHIELDS) > 0.3, "the hub shows no shields row")
-    check(brightness(hub, METERS) < 0.05, "the hub shows the meters")
-    check(brightness(hub, GRAPH_BARS) < 0.05, "the hub shows the graph")
-    check(brightness(hub, CAROUSEL) < 0.05, "the hub shows the carousel")
+    # The arena fills the rest; the graph's red bars are gone with the rest
+    # of the level's HUD (the window test checks each piece over black).
+    check(fraction(hub, RED, GRAPH_BARS) < 0.02, "the hub shows the graph")
+    check(fraction(level, RED, GRAPH_BARS) > 0.15, "the level showed no graph")
     check(state["shields"] == 3, f"the shields row changed: {state}")
 
     # Escape pauses: the world runs at a hundredth, the pause fade rises.
     game.key("Escape")
     state = wait_state(game, lambda s: s["fade"] >= 1.0, 5, "the pause fade reaching 1")
     check(abs(state["timescale"] - 0.01) < 1e-6, f"paused, the time scale is not 0.01: {state}")
+    game.frames(0.5)
+    paused = game.screenshot("5_paused")
+    # The pause screen's white round buttons stand round the middle.
+    white = "r > 0.85 && g > 0.85 && b > 0.85"
+    middle = "260x220+190+140"
+    check(fraction(paused, white, middle) > fraction(hub, white, middle) + 0.03,
+          "the pause screen shows no buttons")
     game.key("Escape")
     state = wait_state(game, lambda s: s["timescale"] == 1.0, 5, "the end of the pause")
     check(state["fade"] == 0.0, f"the pause fade did not drop: {state}")
