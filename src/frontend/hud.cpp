@@ -34,7 +34,9 @@ const Vec4 gMeterHues[3] = {
 };
 const int32_t gRefillIcons[3] = {20, 21, 22};
 
-// The menu over the scene while paused.
+// The pause screen's buttons, which grow out of the middle when it opens.
+static const int32_t kPauseButtons[] = {2, 3, 4, 5, 6, 7, 9, 10, 12};
+
 static void PauseMenuFrame()
 {
     if (!gMenu)
@@ -43,14 +45,11 @@ static void PauseMenuFrame()
     gMenu->Draw();
 }
 
-// Unpaused, the pause screen's buttons shrink back into the middle, so that
-// they grow out of it when the pause screen opens.
 static void ShrinkPauseButtons()
 {
-    static const int kPauseButtons[] = {2, 3, 4, 5, 6, 7, 9, 10, 12};
     if (!gMenu)
         return;
-    for (int id : kPauseButtons) {
+    for (int32_t id : kPauseButtons) {
         gMenu->AnimateButtonSize(id, 0.0f, 0.0f, 200.0f);
         gMenu->AnimateButtonPosition(id, 320.0f, 240.0f, 500.0f);
     }

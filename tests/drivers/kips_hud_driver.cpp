@@ -1,0 +1,153 @@
+// Test driver: starts the game in a level (game mode 3) with a seeded field,
+// a living boss far off and one rider at rest, with the HUD's inputs set as a
+// journey asks; then reports what the HUD reads on the console. Every frame
+// runs the game's own logic.
+//
+//   kips_hud_driver [--shields n] [--items a b c] [--meters h a t]
+//                   [--flash] [--complete-after seconds] [--pause-after seconds]
+//                   [--players 1|2]
+//
+// --shields fills the first n shield slots with the first n levels' shields;
+// --items sets player 1's carousel (player 2's too with --players 2);
+// --meters sets HEALTH, AMMO, ATTITUDE; --flash starts the level's white
+// flash; --complete-after starts the level-complete countdown after that many
+// seconds (the level then ends in the hub); --pause-after pauses the game.
+#include "boss.h"
+#include "camera.h"
+#include "carousel.h"
+#include "cell_field.h"
+#include "frame_timer.h"
+#include "frame_update.h"
+#include "hud.h"
+#include "hud_graph.h"
+#include "player.h"
+#include "setbacks.h"
+#include "startup.h"
+
+#include <GL/freeglut.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static int sFrames = 0;
+static float sLastClock = 0.0f;
+static float sStartClock = -1.0f;
+static float sCompleteAfter = -1.0f;
+static float sPauseAfter = -1.0f;
+
+static void Report()
+{
+    int shields = 0;
+    for (const ShieldSlot& s : gShields)
+        shields += s.collected ? 1 : 0;
+    printf("hud: frame %d mode %d living %d samples %d countdown %.2f flash %.2f meters %.3f "
+           "%.3f %.3f timescale %.3f fade %.2f shields %d slots %d %d %d boss %d\n",
+           sFrames, (int)gGameMode, (int)gField->livingCount, (int)gGraphSampleCount,
+           gLevelCountdown, gFlashAlpha, gHealth, gAmmo, gAttitude, gTimeScale, gPauseFade,
+           shields, (int)gWeaponSlots[0][0], (int)gWeaponSlots[0][1], (int)gWeaponSlots[0][2],
+           (int)gBoss->dead);
+}
+
+static void DriverIdle()
+{
+    OnIdle();
+    if (sStartClock < 0.0f)
+        sStartClock = gFrameClock;
+    float t = gFrameClock - sStartClock;
+    if (sCompleteAfter >= 0.0f && t >= sCompleteAfter) {
+        sCompleteAfter = -1.0f;
+        gLevelCountdown = 5.0f; // as collecting the shield with no cell alive does
+    }
+    if (sPauseAfter >= 0.0f && t >= sPauseAfter) {
+        sPauseAfter = -1.0f;
+        gPaused = 1;
+    }
+    sFrames++;
+    if (gFrameClock - sLastClock >= 0.25f) {
+        sLastClock = gFrameClock;
+        Report();
+    }
+}
+
+int main(int argc, char** argv)
+{
+    int shields = 0;
+    int items[3] = {0, 0, 0};
+    float meters[3] = {1.0f, 1.0f, 1.0f};
+    bool flash = false;
+    int players = 1;
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "--shields") && i + 1 < argc) {
+            shields = atoi(argv[++i]);
+        } else if (!strcmp(argv[i], "--items") && i + 3 < argc) {
+            for (int& item : items)
+                item = atoi(argv[++i]);
+        } else if (!strcmp(argv[i], "--meters") && i + 3 < argc) {
+            for (float& m : meters)
+                m = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--flash")) {
+            flash = true;
+        } else if (!strcmp(argv[i], "--complete-after") && i + 1 < argc) {
+            sCompleteAfter = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--pause-after") && i + 1 < argc) {
+            sPauseAfter = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--players") && i + 1 < argc) {
+            players = atoi(argv[++i]) == 2 ? 2 : 1;
+        }
+    }
+    // GLUT takes only its own arguments; ours are read above.
+    if (!StartProgram(1, argv))
+        return 0;
+
+    gNumPlayers = players;
+    gPlayers = gPlayer1;
+    gPlayer1->next = players == 2 ? gPlayer2 : nullptr;
+    gPlayer2->next = nullptr;
+    for (int i = 0; i < kShieldSlots; i++)
+        gShields[i] = i < shields ? ShieldSlot{11 + i, 1} : ShieldSlot{10, 0};
+
+    gCurrentLevel = 0;
+    gField->setbackCount = 0;
+    gBoss->InitForLevel(0);
+    Vec3 far{60.0f, 60.0f, 0.0f};
+    Mat4SetColumn(&gBoss->placement, 3, &far);
+    gBoss->target = far;
+    gBoss->fireTimer = 1.0e6f; // it throws nothing while the journey looks
+    gField->Clear();
+    gField->Seed();
+    gField->Seed();
+    gField->Seed();
+    gField->stepPeriod = 0.5f;
+    for (Player* p = gPlayers; p; p = p->next) {
+        p->trailHead = -1;
+        Mat4FromEuler(&p->body, 90.0f, 0.0f, 0.0f);
+        Vec3 start{-30.0f + 3.0f * (float)p->index, -70.0f, 0.0f};
+        Mat4SetColumn(&p->body, 3, &start);
+        p->velocity = Vec3{0.0f, 0.0f, 0.0f};
+        Mat4Copy(&p->draw, &p->body);
+        Mat4Copy(&p->previous, &p->body);
+        for (int k = 2; k >= 0; k--)
+            PushWeapon(p, items[k]);
+    }
+    gHealth = meters[0];
+    gAmmo = meters[1];
+    gAttitude = meters[2];
+    if (flash) {
+        gFlashAlpha = 1.0f;
+        gFlashRate = 2.0f;
+        gFlashColor = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    gCamEye.Set(Vec3{-50.0f, -8.0f, 4.0f});
+    CameraRebuildBasis();
+    gGameMode = 3;
+    // The game reaches a level only after many frames; here the first
+    // display may come before the first idle, so no frame time is pending.
+    gDt = 0.0f;
+    gRawDt = 0.0f;
+
+    glutIdleFunc(DriverIdle);
+    printf("hud: ready\n");
+    Report();
+    glutMainLoop();
+    return 0;
+}

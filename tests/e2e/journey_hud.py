@@ -1,0 +1,123 @@
+"""The HUD over a level and the hub: the shields row, the meters with an empty
+AMMO meter, the compass, the living-cell graph and the weapon carousel; the
+level-start flash fading; the level-complete banner sliding in; the hub with
+the shields row alone; Escape pausing the world to a hundredth."""
+import sys, os, subprocess
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import journey, check
+
+
+def fraction(png, expression, crop):
+    """The fraction of the crop's pixels (WxH+X+Y) for which an fx expression holds."""
+    out = subprocess.run(["convert", png, "-crop", crop, "+repage", "-fx",
+                          f"({expression}) ? 1 : 0", "-colorspace", "gray", "-format",
+                          "%[fx:mean]", "info:"], capture_output=True, text=True, check=True).stdout
+    return float(out)
+
+
+def brightness(png, crop):
+    out = subprocess.run(["convert", png, "-crop", crop, "+repage", "-colorspace", "gray",
+                          "-format", "%[fx:mean]", "info:"], capture_output=True, text=True,
+                         check=True).stdout
+    return float(out)
+
+
+def last_state(game):
+    lines = [l for l in game.console().splitlines() if l.startswith("hud: frame")]
+    check(lines, "the driver reported nothing:\n" + game.console())
+    w = lines[-1].split()
+    state = {}
+    for key in ("frame", "mode", "living", "samples", "countdown", "flash", "timescale", "fade",
+                "shields"):
+        state[key] = float(w[w.index(key) + 1])
+    i = w.index("meters")
+    state["meters"] = [float(x) for x in w[i + 1:i + 4]]
+    return state
+
+
+def wait_state(game, test, timeout, what):
+    import time
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        game.frames(0.1)
+        if test(last_state(game)):
+            return last_state(game)
+    check(False, f"{what} never happened; last state {last_state(game)}")
+
+
+# Regions of the 640 x 480 window (WxH+X+Y).
+SHIELDS = "128x64+30+30"
+METERS = "100x180+22+280"
+GRAPH_BARS = "180x20+450+80"
+CAROUSEL = "90x90+275+20"
+COMPASS = "200x120+420+320"
+BANNER = "400x100+120+100"
+RED = "r > 0.3 && r > 2 * g && r > 2 * b"
+
+with journey() as game:
+    game.write_options()
+    game.start("kips_hud_driver", args=[
+        "--shields", "3", "--items", "29", "29", "27", "--meters", "0.8", "0", "0.45",
+        "--flash", "--complete-after", "4"])
+    game.wait_window()
+    game.wait_console("hud: ready")
+
+    # The level start's flash fades at twice a second.
+    game.frames(0.1)
+    early = game.screenshot("0_flash")
+    state = wait_state(game, lambda s: s["flash"] <= 0.0, 5, "the flash fading")
+    game.frames(1.5)
+    state = last_state(game)
+    check(state["mode"] == 3, f"not in the level: {state}")
+    check(state["living"] > 20, f"the field should be seeded: {state}")
+    check(state["samples"] >= 60, f"the graph should hold 60 samples by now: {state}")
+    check(state["meters"][1] == 0.0, f"AMMO should stay empty while cells live: {state}")
+    level = game.screenshot("1_level")
+    check(brightness(early, "640x480+0+0") > brightness(level, "640x480+0+0") + 0.05,
+          "the level start's flash was not brighter than the level")
+
+    # Each part of the HUD where it belongs.
+    check(brightness(level, SHIELDS) > 0.2, "the shields row is dark")
+    check(fraction(level, RED, GRAPH_BARS) > 0.15, "the graph shows no red bars")
+    check(brightness(level, METERS) > 0.25, "the meters are dark")
+    check(brightness(level, CAROUSEL) > 0.15, "the carousel is dark")
+    check(fraction(level, "abs(r - g) > 0.25 || abs(g - b) > 0.25", COMPASS) > 0.02,
+          "no coloured compass in the lower right")
+
+    # The level-complete banner: copies slide in, then stand together.
+    state = wait_state(game, lambda s: s["countdown"] > 0.0, 10, "the level-complete countdown")
+    state = wait_state(game, lambda s: s["countdown"] < 2.8, 5, "the countdown running")
+    sliding = game.screenshot("2_banner_sliding")
+    # One copy comes in from the right, past the banner's own place.
+    check(brightness(sliding, "100x100+540+100") > brightness(level, "100x100+540+100") + 0.05,
+          "no banner copy sliding in from the right")
+    state = wait_state(game, lambda s: s["countdown"] < 1.8, 5, "the banner's copies meeting")
+    banner = game.screenshot("3_banner")
+    check(brightness(banner, BANNER) > brightness(level, BANNER) + 0.1,
+          "the level-complete banner did not brighten its band")
+
+    # The countdown ends the level in the hub: only the shields row is left.
+    state = wait_state(game, lambda s: s["mode"] == 2, 5, "the return to the hub")
+    game.frames(0.5)
+    hub = game.screenshot("4_hub")
+    check(fraction(hub, "r + g + b > 0.3", SHIELDS) > 0.3, "the hub shows no shields row")
+    # The arena fills the rest; the graph's red bars are gone with the rest
+    # of the level's HUD (the window test checks each piece over black).
+    check(fraction(hub, RED, GRAPH_BARS) < 0.02, "the hub shows the graph")
+    check(fraction(level, RED, GRAPH_BARS) > 0.15, "the level showed no graph")
+    check(state["shields"] == 3, f"the shields row changed: {state}")
+
+    # Escape pauses: the world runs at a hundredth, the pause fade rises.
+    game.key("Escape")
+    state = wait_state(game, lambda s: s["fade"] >= 1.0, 5, "the pause fade reaching 1")
+    check(abs(state["timescale"] - 0.01) < 1e-6, f"paused, the time scale is not 0.01: {state}")
+    game.frames(0.5)
+    paused = game.screenshot("5_paused")
+    # The pause screen's white round buttons stand round the middle.
+    white = "r > 0.85 && g > 0.85 && b > 0.85"
+    middle = "260x220+190+140"
+    check(fraction(paused, white, middle) > fraction(hub, white, middle) + 0.03,
+          "the pause screen shows no buttons")
+    game.key("Escape")
+    state = wait_state(game, lambda s: s["timescale"] == 1.0, 5, "the end of the pause")
+    check(state["fade"] == 0.0, f"the pause fade did not drop: {state}")
