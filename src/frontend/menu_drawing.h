@@ -24,6 +24,20 @@ extern float gBouncerSpeed;      // base speed, 100
 // truncated toward zero and never passes the target (itself truncated).
 int32_t StepToward(int32_t value, float target, float speed, float dt);
 
+class Menu;
+
+// The screen's own part of Menu::Draw (buttons, texts, pictures, its page),
+// by Menu::screen; screens 2 and 3 and unknown codes draw nothing.
+void DrawMenuScreenPart(Menu* menu);
+
+// A uniform fraction in [0, 1) from the shared generator.
+float MenuFraction();
+
+// Data text (never a format) at the pen (x, y) with a TextAlign, a scale
+// without the exact flag and the glyph gradient top to bottom.
+void PrintMenuText(const char* text, float x, float y, float scale, int align, const Vec4* top,
+                   const Vec4* bottom);
+
 // The caption place of a hovered button on a screen with no page open.
 void CaptionPlaceFor(int screen, int x, int y, int height, int captionX, int captionY,
                      float* outX, float* outY);

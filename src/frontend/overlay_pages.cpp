@@ -4,10 +4,9 @@
 
 #include "frame_timer.h"
 #include "help_pages.h"
+#include "hud.h"
 #include "menu.h"
 #include "menu_drawing.h"
-#include "hud.h"
-#include "swarm.h"
 #include "random.h"
 #include "text_lines.h"
 #include "text_renderer.h"
