@@ -4,6 +4,7 @@
 // them on every screen and page.
 #include "buttons.h"
 #include "frame_timer.h"
+#include "language.h"
 #include "gl_window.h"
 #include "menu.h"
 #include "menu_drawing.h"
@@ -163,6 +164,77 @@ TEST(MenuDrawingGl, DrawKeepsTheMatrixStacksOnEveryScreenAndPage)
     gMenuPage = 0;
     gPageFade = 0.0f;
     gTextRenderer = nullptr;
+}
+
+TEST(MenuDrawingGl, LanguageFlagsSpreadAlongTheBottom)
+{
+    EnsureGlWindow();
+    Menu menu;
+    menu.screen = 4;
+    gMenuPage = 0;
+    gRawDt = 0.5f; // big steps: every button reaches its place in a few frames
+    struct Case {
+        int languages;
+        int xs[5];
+    } cases[] = {{1, {320}}, {2, {64, 576}}, {5, {64, 192, 320, 448, 576}}};
+    int saved = gNumLanguages;
+    for (const Case& c : cases) {
+        gNumLanguages = c.languages;
+        for (int frame = 0; frame < 10; frame++) {
+            Overlay();
+            menu.Draw();
+        }
+        for (int i = 0; i < c.languages; i++) {
+            EXPECT_EQ(gButtons[31 + i].x, c.xs[i]) << c.languages << " languages, flag " << i;
+            EXPECT_EQ(gButtons[31 + i].y, 440);
+            EXPECT_EQ(gButtons[31 + i].width, 32);
+        }
+    }
+    // The ring sits at its home places at full size.
+    EXPECT_EQ(gButtons[3].x, 486);
+    EXPECT_EQ(gButtons[3].y, 140);
+    EXPECT_EQ(gButtons[3].width, 128);
+    gNumLanguages = saved;
+}
+
+TEST(MenuDrawingGl, ABouncerInACornerTurnsBothWaysAtOnce)
+{
+    EnsureGlWindow();
+    Menu menu;
+    menu.screen = 11;
+    gMenuPage = 0;
+    gRawDt = 0.01f;
+    Overlay();
+    menu.Draw(); // places the four pictures the first time
+    ASSERT_TRUE(gBouncersReady);
+    for (int i = 0; i < 4; i++) {
+        float speed = Vec3Length(&gBouncerVel[i]);
+        EXPECT_GE(speed, 99.0f);
+        EXPECT_LT(speed, 201.0f);
+        EXPECT_NE(gBouncerVel[i].x, 0.0f);
+        EXPECT_NE(gBouncerVel[i].y, 0.0f);
+    }
+    // Picture 0 runs into the bottom-right corner, picture 1 into the top-left.
+    gBouncerPos[0] = Vec3{639.0f, 479.0f, 0.0f};
+    gBouncerVel[0] = Vec3{100.0f, 100.0f, 0.0f};
+    gBouncerPos[1] = Vec3{1.0f, 1.0f, 0.0f};
+    gBouncerVel[1] = Vec3{-100.0f, -100.0f, 0.0f};
+    for (int i = 2; i < 4; i++) {
+        gBouncerPos[i] = Vec3{320.0f, 240.0f, 0.0f};
+        gBouncerVel[i] = Vec3{1.0f, 1.0f, 0.0f};
+    }
+    Overlay();
+    menu.Draw();
+    EXPECT_FLOAT_EQ(gBouncerVel[0].x, -100.0f);
+    EXPECT_FLOAT_EQ(gBouncerVel[0].y, -100.0f);
+    EXPECT_FLOAT_EQ(gBouncerPos[0].x, 610.0f);
+    EXPECT_FLOAT_EQ(gBouncerPos[0].y, 450.0f);
+    EXPECT_LE(gBouncerSpin[0], 0.0f); // from the bottom test
+    EXPECT_FLOAT_EQ(gBouncerVel[1].x, 100.0f);
+    EXPECT_FLOAT_EQ(gBouncerVel[1].y, 100.0f);
+    EXPECT_FLOAT_EQ(gBouncerPos[1].x, 30.0f);
+    EXPECT_FLOAT_EQ(gBouncerPos[1].y, 30.0f);
+    EXPECT_GE(gBouncerSpin[1], 0.0f); // from the top test
 }
 
 } // namespace
