@@ -77,3 +77,8 @@ void PlatformPlaySound(int32_t row, PlatformSound* sound, int32_t volume, float 
 typedef void (*TextureFileVisitor)(const char* name, void* context);
 void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFileVisitor visit,
                               void* context);
+
+// Opens a web page in the user's browser; nothing is reported back. Windows:
+// ShellExecuteA "open"; Mac: Internet Config, then in full screen the sound
+// service shuts down until the next play.
+void PlatformOpenUrl(const char* url);

@@ -140,3 +140,9 @@ void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFil
     while (FindNextFileA(search, &found));
     FindClose(search);
 }
+
+// Placeholder until the ShellExecuteA stand-in lands: its body becomes
+// ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL).
+void PlatformOpenUrl(const char*)
+{
+}
