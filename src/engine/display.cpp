@@ -8,6 +8,7 @@
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
+#include "hub.h"
 #include "player.h"
 #include "setbacks.h"
 #include "shot.h"
@@ -56,12 +57,12 @@ void OnDisplay()
         // Menu::Draw(gMenu)
         break;
     case 1:
-        // Hub::Draw(gHub), then every player; no HUD.
+        gHub->Draw(); // then every player; no HUD
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
         break;
     case 2:
-        // Hub::Draw(gHub), then every player, then DrawHud().
+        gHub->Draw(); // then every player, then DrawHud()
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
         break;

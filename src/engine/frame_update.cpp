@@ -9,11 +9,13 @@
 #include "display.h"
 #include "emitter.h"
 #include "frame_timer.h"
+#include "hub.h"
 #include "input.h"
 #include "menu.h"
 #include "platform/platform.h"
+#include "level_records.h"
 #include "player.h"
-#include "setbacks.h"
+#include "save_games.h"
 #include "shot.h"
 #include "startup.h"
 
@@ -38,15 +40,15 @@ static void MenuStep()
 static void IntroStep()
 {
     gPaused = 0;
-    // Hub::UpdateSelect(gHub).
+    gHub->UpdateSelect();
     CameraOrbitByInput();
-    // Hub::UpdateIntro(gHub).
+    gHub->UpdateIntro();
     ClearBubbles();
 }
 
 static void HubStep()
 {
-    // Hub::UpdateSelect(gHub).
+    gHub->UpdateSelect();
     for (Player* p = gPlayers; p; p = p->next)
         p->HandleControls();
     for (Player* p = gPlayers; p; p = p->next)
@@ -54,7 +56,7 @@ static void HubStep()
     for (Player* p = gPlayers; p; p = p->next)
         p->Collide();
     CameraOrbitByInput();
-    // Hub::UpdateLevelStart(gHub).
+    gHub->UpdateLevelStart();
     CameraFollowPlayers();
     ClearBubbles();
 }
@@ -81,12 +83,14 @@ static void EndLevel()
     if (won) {
         gGameMode = 0;
         gMenu->screen = 11; // you win
-        // Save slot 0 no longer holds a game to continue: its player count 0.
+        // Save slot 0 no longer holds a game to continue; its names and
+        // shields stay.
+        gSaveGames.slots[0].players = 0;
     } else {
         gGameMode = 2;
-        // StoreGameInSlot() copies the game into save slot 0.
+        StoreGameInSlot();
     }
-    // WriteSaveGames().
+    WriteSaveGames();
 }
 
 static void LevelStep()

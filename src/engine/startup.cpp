@@ -7,11 +7,13 @@
 #include "cell_field.h"
 #include "display.h"
 #include "frame_update.h"
+#include "hub.h"
 #include "language.h"
 #include "menu.h"
 #include "options.h"
 #include "player.h"
 #include "platform/platform.h"
+#include "save_games.h"
 #include "sound.h"
 #include "text_lines.h"
 #include "text_renderer.h"
@@ -56,7 +58,8 @@ bool StartProgram(int argc, char** argv)
 
     ReadOptions();
     WriteOptions();
-    // ReadSaveGames(), then WriteSaveGames().
+    ReadSaveGames();
+    WriteSaveGames();
 
     if (!gOptionLaunchInWindow)
         glutFullScreen();
@@ -76,7 +79,7 @@ void CreateGameObjects()
     LoadAllTextures();   // 3
     CameraReset();       // 4
     LoadSounds();        // 5
-    // 6: gHub = new Hub
+    gHub = new Hub;      // 6
     gField = new CellField(200, 200); // 7: the field keeps its own size
     gBoss = new Boss;    // 8: dead until a level starts
     gPlayer1 = new Player; // 9: index 0

@@ -3,8 +3,8 @@
 #include "carousel.h"
 
 #include "frame_timer.h"
+#include "level_records.h"
 #include "player.h"
-#include "setbacks.h"
 #include "sound.h"
 #include "texture.h"
 #include "vector.h"

@@ -4,9 +4,9 @@
 
 #include "boss.h"
 #include "frame_timer.h"
+#include "level_records.h"
 #include "player.h"
 #include "random.h"
-#include "setbacks.h"
 #include "shell_quad.h"
 #include "sound.h"
 #include "texture.h"

@@ -4,6 +4,7 @@
 
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "hub.h"
 #include "player.h"
 
 #include <GL/gl.h>
@@ -30,11 +31,10 @@ const Mat4 BasicCorrectionMat = {{
     0.0f, 0.0f, 0.0f, 1.0f,
 }};
 
-// PLACEHOLDER until the hub lands: whether the level-start flight is under
-// way (the hub's gLevelStartClock above 0). No flight exists yet.
+// Whether the level-start flight is under way: the hub's flight clock runs.
 static bool LevelStartFlightUnderWay()
 {
-    return false;
+    return gLevelStartClock > 0.0f;
 }
 
 Vec3 CamColumn::Get() const

@@ -9,10 +9,6 @@
 #include <GL/gl.h>
 #include <cstdio>
 
-LevelRecord gLevelRecords[kLevelCount] = {};
-int32_t gCurrentLevel = 0;
-int32_t gDifficulty = 0;
-
 float gZapPhase = 0.0f;
 float gZapFrame = 0.0f;
 

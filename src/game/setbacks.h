@@ -3,23 +3,10 @@
 #pragma once
 
 #include "cell_field.h"
+#include "level_records.h" // the loading reads gCurrentLevel, gDifficulty and the entry number
 #include "vector.h"
 
 #include <cstdint>
-
-// One level's record. The hub owns the records; they are declared here until
-// it exists, because the setback loading reads the entry number.
-struct LevelRecord {
-    int32_t portalTexture; // 11 + level: its shield picture
-    int32_t bossType;      // the level index
-    int32_t difficulty;    // gDifficulty when the game started; never read
-    int32_t entryNumber;   // order in which the level was first entered, -1 before
-    uint8_t completed;
-};
-const int kLevelCount = 7;
-extern LevelRecord gLevelRecords[kLevelCount]; // zero at load
-extern int32_t gCurrentLevel; // the level being started or played, 0 to 6
-extern int32_t gDifficulty;   // 0 easy, 1 medium, 2 hard
 
 const int kSetbackMapCount = 21;  // difficulty x 7 + entry number
 const int kSetbackRows = 19;

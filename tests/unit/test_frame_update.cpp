@@ -4,6 +4,7 @@
 #include "cell_field.h"
 #include "menu.h"
 #include "setbacks.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -32,6 +33,7 @@ TEST(FrameUpdate, LevelCountdown)
 
 TEST(FrameUpdate, TheSeventhCompletedLevelEndsOnTheYouWinScreen)
 {
+    TempDir dir(true); // the level end writes the save file
     gField = new CellField(200, 200);
     gMenu = new Menu;
     for (int completed = 0; completed <= 7; completed++) {

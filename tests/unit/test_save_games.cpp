@@ -1,0 +1,380 @@
+// The save file: its canonical text, the check against tampering, the
+// version test, bounded reading of damaged files, storing the game in
+// progress in slot 0 and continuing it.
+#include "carousel.h"
+#include "cell_field.h"
+#include "frame_timer.h"
+#include "frame_update.h"
+#include "level_records.h"
+#include "menu.h"
+#include "menu_placeholder.h"
+#include "player.h"
+#include "save_games.h"
+#include "test_support.h"
+
+#include <cstring>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+const char kEmptyFile[] =
+    "This is the save file for Kip's game!\n\n\n"
+    "version = 333572\n"
+    "numSaves = 4\n"
+    "sPlayers = 0 0 0 0\n"
+    "sDiff = 0 0 0 0\n"
+    "sPName1 = none none none none\n"
+    "sPName2 = none none none none\n"
+    "sBName1 = none none none none\n"
+    "sBName2 = none none none none\n"
+    "sShields = 0000000 0000000 0000000 0000000\n"
+    "sCount = 0 0 0 0\n"
+    "sPlayTime = 0 0 0 0\n";
+
+std::string CheckLine(int32_t check)
+{
+    std::string c = std::to_string(check);
+    return "sCheck = " + c + " " + c + " " + c + " " + c + "\n";
+}
+
+// An empty slot as the missing-file defaults make it.
+int32_t EmptySlotCheck()
+{
+    SaveSlot s{};
+    strcpy(s.shields, "0000000");
+    return SaveSlotCheck(&s);
+}
+
+// A file as the game writes it from the given slot 0 (slots 1 to 3 empty).
+std::string FileWithSlot0(const SaveSlot& slot0, const std::string& path)
+{
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom("/nonexistent/savegames.txt");
+    gSaveGames.slots[0] = slot0;
+    EXPECT_TRUE(WriteSaveGamesTo(path.c_str()));
+    return ReadWholeFile(path);
+}
+
+SaveSlot GameSlot(int players, int diff, const char* shields)
+{
+    SaveSlot s{};
+    s.players = players;
+    s.diff = diff;
+    strcpy(s.shields, shields);
+    strcpy(s.pName1, "player_Lorivanne");
+    strcpy(s.pName2, "player_Kip");
+    strcpy(s.bName1, "board_Jet_2");
+    strcpy(s.bName2, "board_Jet_1");
+    return s;
+}
+
+void MakeGameObjects()
+{
+    gField = new CellField(200, 200);
+    gPlayer1 = new Player;
+    gPlayer1->index = 0;
+    gPlayer2 = new Player;
+    gPlayer2->index = 1;
+    for (Player* p : {gPlayer1, gPlayer2})
+        p->imageIndex = p->boardIndex = p->index;
+    gMenu = new Menu;
+    PlaceholderAddBuiltInImages();
+}
+
+} // namespace
+
+TEST(SaveGames, WithoutAFileTheWrittenFileHoldsFourEmptySlots)
+{
+    TempDir dir;
+    ReadSaveGamesFrom(dir.file("savegames.txt").c_str());
+    ASSERT_TRUE(WriteSaveGamesTo(dir.file("savegames.txt").c_str()));
+    EXPECT_EQ(ReadWholeFile(dir.file("savegames.txt")), kEmptyFile + CheckLine(EmptySlotCheck()));
+    // Read back, the file changes nothing.
+    SaveGames before = gSaveGames;
+    ReadSaveGamesFrom(dir.file("savegames.txt").c_str());
+    EXPECT_EQ(memcmp(&before, &gSaveGames, sizeof before), 0);
+}
+
+TEST(SaveGames, TheCheckCoversPlayersDifficultyShieldsCountAndPlayTimeButNotNames)
+{
+    SaveSlot base = GameSlot(1, 2, "1230000");
+    int32_t check = SaveSlotCheck(&base);
+    SaveSlot s = base;
+    strcpy(s.pName1, "someone_else");
+    EXPECT_EQ(SaveSlotCheck(&s), check);
+    for (int field = 0; field < 4 + 7; field++) {
+        s = base;
+        switch (field) {
+        case 0: s.players = 2; break;
+        case 1: s.diff = 1; break;
+        case 2: s.count = 1; break;
+        case 3: s.playTime = 1.0f; break;
+        default: s.shields[field - 4] = s.shields[field - 4] == '0' ? '4' : '0'; break;
+        }
+        EXPECT_NE(SaveSlotCheck(&s), check) << field;
+    }
+    // Extreme values neither overflow nor trap.
+    s = base;
+    s.players = INT32_MAX;
+    s.count = INT32_MAX;
+    s.playTime = 3.0e9f;
+    SaveSlotCheck(&s);
+    s.playTime = -3.0e38f;
+    SaveSlotCheck(&s);
+}
+
+TEST(SaveGames, ASlotOfTheGameRoundTrips)
+{
+    TempDir dir;
+    std::string path = dir.file("savegames.txt");
+    SaveSlot slot = GameSlot(2, 1, "3100000");
+    FileWithSlot0(slot, path);
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    const SaveSlot& s = gSaveGames.slots[0];
+    EXPECT_EQ(gSaveGames.version, kSaveVersion);
+    EXPECT_EQ(s.players, 2);
+    EXPECT_EQ(s.diff, 1);
+    EXPECT_STREQ(s.shields, "3100000");
+    EXPECT_STREQ(s.pName1, "player_Lorivanne");
+    EXPECT_STREQ(s.bName2, "board_Jet_1");
+    EXPECT_EQ(s.check, SaveSlotCheck(&s));
+    EXPECT_EQ(gSaveGames.slots[1].players, 0);
+    EXPECT_STREQ(gSaveGames.slots[1].pName1, "none");
+}
+
+TEST(SaveGames, AChangedShieldDigitEmptiesOnlyThatSlot)
+{
+    TempDir dir;
+    std::string path = dir.file("savegames.txt");
+    std::string text = FileWithSlot0(GameSlot(1, 0, "1200000"), path);
+    size_t at = text.find("sShields = 1200000");
+    ASSERT_NE(at, std::string::npos);
+    text[at + strlen("sShields = ") + 2] = '3'; // 1230000 by hand
+    WriteWholeFile(path, text);
+
+    // As at start: slots all zero before the read.
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    EXPECT_EQ(gSaveGames.slots[0].players, 0);
+    EXPECT_STREQ(gSaveGames.slots[0].shields, "");
+    for (int i = 1; i < kSaveSlots; i++) {
+        EXPECT_STREQ(gSaveGames.slots[i].pName1, "none") << i;
+        EXPECT_STREQ(gSaveGames.slots[i].shields, "0000000") << i;
+    }
+}
+
+TEST(SaveGames, AnotherVersionKeepsEverythingAsBeforeAndIsRewrittenInTheCurrentOne)
+{
+    TempDir dir;
+    std::string path = dir.file("savegames.txt");
+    std::string text = FileWithSlot0(GameSlot(1, 0, "1000000"), path);
+    size_t at = text.find("333572");
+    text.replace(at, 6, "333571");
+    WriteWholeFile(path, text);
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    for (const SaveSlot& s : gSaveGames.slots) {
+        EXPECT_EQ(s.players, 0);
+        EXPECT_STREQ(s.pName1, "");
+    }
+    ASSERT_TRUE(WriteSaveGamesTo(path.c_str()));
+    std::string rewritten = ReadWholeFile(path);
+    EXPECT_NE(rewritten.find("version = 333572\nnumSaves = 4\n"), std::string::npos);
+    EXPECT_NE(rewritten.find("sPName1 =    \n"), std::string::npos); // four empty names
+
+    // A file without a version line at all is treated the same.
+    WriteWholeFile(path, "sPlayers = 1 1 1 1\n");
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    EXPECT_EQ(gSaveGames.slots[0].players, 0);
+}
+
+TEST(SaveGames, ValuesOutsideTheirTablesRejectTheSlotEvenWithAMatchingCheck)
+{
+    TempDir dir;
+    std::string path = dir.file("savegames.txt");
+    struct Case {
+        int players, diff;
+        bool kept;
+    } cases[] = {
+        {1, 0, true}, {2, 2, true}, {0, 0, true}, {3, 0, false}, {-1, 0, false},
+        {1, 3, false}, {1, -2, false}, {INT32_MAX, 1, false},
+    };
+    for (const Case& c : cases) {
+        SaveSlot slot = GameSlot(c.players, c.diff, "0000000");
+        FileWithSlot0(slot, path); // the check is written to match
+        gSaveGames = SaveGames{};
+        ReadSaveGamesFrom(path.c_str());
+        EXPECT_EQ(gSaveGames.slots[0].players, c.kept ? c.players : 0) << c.players << " " << c.diff;
+        EXPECT_EQ(gSaveGames.slots[0].diff, c.kept ? c.diff : 0) << c.players << " " << c.diff;
+    }
+}
+
+TEST(SaveGames, DamagedLinesAreReadWithinTheirBounds)
+{
+    TempDir dir;
+    std::string path = dir.file("savegames.txt");
+    std::string longName(300, 'n');
+    std::string longLine = "sBName2 = " + std::string(5000, 'x') + "\n";
+    WriteWholeFile(path, "version = 333572\n"
+                         "sPlayers = 99999999999999999999 -99999999999999999999 2x 7\n"
+                         "sPName1 = " + longName + " second\n"
+                         "sShields = 12345678901234 1\n"
+                         "sPName2 =\n" + longLine +
+                         "sCount = \n"
+                         "   sDiff   =   1 2\n"
+                         "sPlayTimeX = 5 5 5 5\n" +
+                         std::string("\0\0garbage\n", 10));
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    // Every slot failed its check and fell back to zero.
+    for (const SaveSlot& s : gSaveGames.slots) {
+        EXPECT_EQ(s.players, 0);
+        EXPECT_LT(strnlen(s.pName1, kSaveNameSize), (size_t)kSaveNameSize);
+    }
+
+    // The same words in a slot whose check matches are kept, cut to size:
+    // a word of 300 characters becomes its first 255 and the next word is
+    // the next slot's.
+    SaveSlot slot{};
+    slot.players = 1;
+    strcpy(slot.shields, "1234567");
+    std::string text = FileWithSlot0(slot, path);
+    size_t at = text.find("sPName1 = ");
+    size_t end = text.find('\n', at);
+    text.replace(at, end - at, "sPName1 = " + longName + " second");
+    at = text.find("sShields = ");
+    end = text.find(' ', at + 11);
+    text.replace(at, end - at, "sShields = 1234567890");
+    WriteWholeFile(path, text);
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    EXPECT_EQ(gSaveGames.slots[0].players, 1);
+    EXPECT_EQ(std::string(gSaveGames.slots[0].pName1), longName.substr(0, 255));
+    EXPECT_STREQ(gSaveGames.slots[0].shields, "1234567");
+    EXPECT_STREQ(gSaveGames.slots[1].pName1, "second");
+}
+
+TEST(SaveGames, AFileThatCannotBeWrittenKeepsTheOldOne)
+{
+    TempDir dir;
+    EXPECT_FALSE(WriteSaveGamesTo((dir.path() + "/missing/savegames.txt").c_str()));
+    std::string path = dir.file("savegames.txt");
+    WriteWholeFile(path, "old");
+    // A file in the way of the new one's name is not a save: it stays.
+    ASSERT_EQ(mkdir(dir.file("blocked").c_str(), 0755), 0);
+    EXPECT_FALSE(WriteSaveGamesTo(dir.file("blocked").c_str()));
+    EXPECT_TRUE(FileExists(dir.file("blocked")));
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    gSaveGames = SaveGames{};
+    ASSERT_TRUE(WriteSaveGamesTo(path.c_str()));
+    EXPECT_NE(ReadWholeFile(path).find("version = 333572"), std::string::npos);
+}
+
+TEST(SaveGames, StoringTheGameInProgress)
+{
+    MakeGameObjects();
+    gNumPlayers = 1;
+    gDifficulty = 2;
+    gPlayer1->imageIndex = 1;
+    gPlayer1->boardIndex = 0;
+    gPlayer2->imageIndex = 0;
+    gPlayer2->boardIndex = 7; // outside the catalogue
+    for (int i = 0; i < kShieldSlots; i++)
+        gShields[i] = ShieldSlot{10, 0};
+    gShields[0] = ShieldSlot{13, 1};
+    gShields[1] = ShieldSlot{11, 1};
+    gShields[2] = ShieldSlot{99, 1}; // no such shield
+    gSaveGames.slots[0].count = 5;
+    StoreGameInSlot();
+    const SaveSlot& s = gSaveGames.slots[0];
+    EXPECT_EQ(s.players, 1);
+    EXPECT_EQ(s.diff, 2);
+    EXPECT_STREQ(s.pName1, "player_Lorivanne");
+    EXPECT_STREQ(s.bName1, "board_Jet_1");
+    EXPECT_STREQ(s.pName2, "player_Kip"); // the second rider too, in a one-player game
+    EXPECT_STREQ(s.bName2, "none");
+    EXPECT_STREQ(s.shields, "3100000");
+    EXPECT_EQ(s.count, 5);
+}
+
+TEST(SaveGames, ContinuingASavedGame)
+{
+    MakeGameObjects();
+    gGameMode = 0;
+    gNumPlayers = 1;
+    gDifficulty = 0;
+    gSaveGames.slots[0] = GameSlot(2, 1, "1230000");
+    strcpy(gSaveGames.slots[0].pName2, "player_Gone"); // no longer in the catalogue
+    gPlayer2->imageIndex = 5;                          // held inside the catalogue
+    RestoreGameFromSlot();
+    EXPECT_EQ(gNumPlayers, 2);
+    EXPECT_EQ(gDifficulty, 1);
+    EXPECT_EQ(gGameMode, 1);
+    EXPECT_EQ(gPlayers, gPlayer1);
+    EXPECT_EQ(gPlayer1->next, gPlayer2);
+    EXPECT_EQ(gPlayer1->imageIndex, 1);
+    EXPECT_STREQ(gPlayer1->name, "Lorivanne");
+    EXPECT_EQ(gPlayer1->boardIndex, 1);
+    EXPECT_EQ(gPlayer2->imageIndex, 0);
+    EXPECT_STREQ(gPlayer2->name, "Kip");
+    for (int i = 0; i < kShieldSlots; i++) {
+        EXPECT_EQ(gShields[i].texture, i < 3 ? 11 + i : 10) << i;
+        EXPECT_EQ(gShields[i].collected, i < 3 ? 1 : 0) << i;
+        EXPECT_EQ(gLevelRecords[i].completed, i < 3 ? 1 : 0) << i;
+        EXPECT_EQ(gLevelRecords[i].entryNumber, -1) << i;
+    }
+}
+
+TEST(SaveGames, ContinuingAnEmptyOrBadSlotStartsNothing)
+{
+    MakeGameObjects();
+    for (int players : {0, 3, -1}) {
+        gGameMode = 0;
+        gNumPlayers = 1;
+        gSaveGames.slots[0] = GameSlot(players, 0, "1000000");
+        testing::internal::CaptureStdout();
+        RestoreGameFromSlot();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "save slot 0 holds no game to continue\n");
+        EXPECT_EQ(gGameMode, 0);
+        EXPECT_EQ(gNumPlayers, 1);
+    }
+}
+
+TEST(SaveGames, WinningEmptiesSlot0ButKeepsItsNamesAndShields)
+{
+    TempDir dir(true);
+    MakeGameObjects();
+    gNumPlayers = 1;
+    gPlayers = gPlayer1;
+    gPlayer1->next = nullptr;
+    gSaveGames.slots[0] = GameSlot(1, 0, "1234560");
+    for (int i = 0; i < kLevelCount; i++)
+        gLevelRecords[i].completed = 1;
+    gGameMode = 3;
+    gLevelCountdown = 0.01f;
+    gDt = 0.05f;
+    UpdateLevelCountdown();
+    EXPECT_EQ(gGameMode, 0);
+    EXPECT_EQ(gSaveGames.slots[0].players, 0);
+    std::string text = ReadWholeFile(dir.file("savegames.txt"));
+    EXPECT_NE(text.find("sPlayers = 0 "), std::string::npos);
+    EXPECT_NE(text.find("sPName1 = player_Lorivanne "), std::string::npos);
+    EXPECT_NE(text.find("sShields = 1234560 "), std::string::npos);
+
+    // A level completed short of the seventh stores the game in slot 0.
+    gLevelRecords[6].completed = 0;
+    for (int i = 0; i < kShieldSlots; i++)
+        gShields[i] = ShieldSlot{i < 6 ? 11 + i : 10, (uint8_t)(i < 6)};
+    gGameMode = 3;
+    gLevelCountdown = 0.01f;
+    UpdateLevelCountdown();
+    EXPECT_EQ(gGameMode, 2);
+    text = ReadWholeFile(dir.file("savegames.txt"));
+    EXPECT_NE(text.find("sPlayers = 1 "), std::string::npos);
+    EXPECT_NE(text.find("sShields = 1234560 "), std::string::npos);
+    EXPECT_NE(text.find("sPName1 = player_Kip "), std::string::npos);
+}
