@@ -92,7 +92,8 @@ class Game:
     def start(self, program="KipsProject", args=(), data=True, bundle=False):
         """Starts a program of the game folder (or a test driver) in the fresh folder.
         With bundle, copies KipsGame.app (data.vrx in its Resources) into the fresh
-        folder and starts its program from a working folder of its own inside it."""
+        folder and starts its program (or a test driver copied beside it) from a
+        working folder of its own inside it."""
         if self.display is None:
             self.start_display()
         cwd = self.folder
@@ -100,6 +101,9 @@ class Game:
             shutil.copytree(os.path.join(self.game_dir, "KipsGame.app"),
                             os.path.join(self.folder, "KipsGame.app"))
             path = os.path.join(self.folder, "KipsGame.app", "Contents", "MacOS", "KipsGame")
+            if program not in ("KipsProject", "KipsGame"):
+                path = os.path.join(os.path.dirname(path), program)
+                shutil.copy2(os.path.join(self.drivers_dir, program), path)
             cwd = os.path.join(self.folder, "working")
             os.makedirs(cwd, exist_ok=True)
         else:

@@ -54,3 +54,19 @@ with journey() as game:
     check(not os.path.exists(game.file("data.vrx")), "data.vrx should come from the bundle")
     check("gSoundMgr is NULL" not in game.console(), "the sound-manager test ran on the Mac program")
     game.frames(1.0)
+
+# The Mac side's pictures come from the data.vrx in the bundle: a level frame
+# (game mode 3) shows the field's textured scenery.
+with journey() as game:
+    game.out_dir = os.path.join(game.out_dir, "level")
+    os.makedirs(game.out_dir, exist_ok=True)
+    game.log_path = os.path.join(game.out_dir, "console.txt")
+    game.write_options()
+    game.start("kips_mode_driver_mac", ["3"], bundle=True)
+    game.wait_window()
+    game.wait_console("driver: mode 3, 120 frames")
+    shot = game.screenshot("mac_level")
+    brightness, colours = game.mean_brightness(shot), game.colour_count(shot)
+    check(brightness > 0.05 and colours > 200,
+          f"the level frame looks empty ({brightness:.3f}, {colours} colours)")
+    check("gSoundMgr is NULL" not in game.console(), "the sound-manager test ran on the Mac side")
