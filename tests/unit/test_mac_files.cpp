@@ -8,6 +8,9 @@
 #include "platform/platform.h"
 #include "startup.h"
 #include "test_support.h"
+#include "texture.h"
+
+#include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
@@ -278,4 +281,8 @@ TEST(MacPlatform, TheSeamAnswersForTheMacProgram)
     EXPECT_FALSE(PlatformHasEngineSound());
     EXPECT_EQ(PlatformRgb8Format(), 0);
     EXPECT_TRUE(PlatformSoundServiceExists());
+    // Rows asking for 24-bit RGB upload as GL_RGBA4; alpha rows keep theirs.
+    EXPECT_EQ(TextureInternalFormat(0x870), GL_RGBA4);
+    EXPECT_EQ(TextureInternalFormat(0x800), GL_RGBA4);
+    EXPECT_EQ(TextureInternalFormat(0x461), GL_ALPHA8);
 }
