@@ -125,7 +125,12 @@ TEST(MacSound, EveryPlayRestartsTheRowsOneMovieAtFullVolume)
     EXPECT_EQ(GetMovieRate(first), 65536);
     EXPECT_FALSE(IsMovieDone(first));
 
+    EXPECT_EQ(GetMovieTime(first, nullptr), 0);
+    SetFakeSoundClock(10.05);
+    EXPECT_GT(GetMovieTime(first, nullptr), 0);
+
     ASSERT_EQ(PlaySoundMovie(row, 0, 2 * 65536, 0), noErr);
+    EXPECT_EQ(GetMovieTime(first, nullptr), 0) << "a play starts the row again from the beginning";
     EXPECT_EQ(r->movie, first) << "one movie per row";
     EXPECT_EQ(GetMovieStartCount(first), 2);
     EXPECT_EQ(GetMovieRate(first), 2 * 65536);

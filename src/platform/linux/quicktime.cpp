@@ -223,6 +223,20 @@ TimeValue GetMovieDuration(Movie movie)
     return movie ? (TimeValue)movie->frames : 0;
 }
 
+TimeValue GetMovieTime(Movie movie, void*)
+{
+    if (!movie || !movie->imported)
+        return 0;
+    if (movie->source && Playing(movie)) {
+        UseSoundDevice(sDevice);
+        ALfloat offset = 0.0f;
+        alGetSourcef(movie->source, AL_SAMPLE_OFFSET, &offset);
+        return (TimeValue)offset;
+    }
+    double at = Position(movie, SoundClockSeconds());
+    return (TimeValue)(at < movie->frames ? at : movie->frames);
+}
+
 Boolean IsMovieDone(Movie movie)
 {
     return !movie || !Playing(movie);

@@ -59,6 +59,8 @@ void SetMovieRate(Movie movie, Fixed rate);        // 0 or less stops it
 Fixed GetMovieRate(Movie movie);
 int16_t GetMovieVolume(Movie movie);
 TimeValue GetMovieDuration(Movie movie);
+// Where the movie is now, in frames of its clip (the time record is not filled).
+TimeValue GetMovieTime(Movie movie, void* currentTime);
 // True when the movie is not playing (never started, ended or stopped).
 Boolean IsMovieDone(Movie movie);
 
