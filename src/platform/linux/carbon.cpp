@@ -411,7 +411,8 @@ OSErr ResolveAliasFile(FSSpec* spec, Boolean, Boolean* targetIsFolder, Boolean* 
     if (err != noErr)
         return err;
     struct stat link;
-    lstat(path.c_str(), &link);
+    if (lstat(path.c_str(), &link) != 0)
+        return fnfErr;
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved))
         return fnfErr;
