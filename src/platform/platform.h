@@ -78,6 +78,7 @@ typedef void (*TextureFileVisitor)(const char* name, void* context);
 void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFileVisitor visit,
                               void* context);
 
-// Opens a web address in the system's browser; failures are ignored.
-// Windows: the shell's "open" verb. Mac: the Internet Config launch.
-void PlatformOpenUrl(const char* address);
+// Opens a web page in the user's browser; nothing is reported back. Windows:
+// ShellExecuteA "open"; Mac: Internet Config, then in full screen the sound
+// service shuts down until the next play.
+void PlatformOpenUrl(const char* url);

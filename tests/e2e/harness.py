@@ -89,20 +89,34 @@ class Game:
             for key, value in options.items():
                 f.write(f"{key} = {value}\n")
 
-    def start(self, program="KipsProject", args=(), data=True):
-        """Starts a program of the game folder (or a test driver) in the fresh folder."""
+    def start(self, program="KipsProject", args=(), data=True, bundle=False):
+        """Starts a program of the game folder (or a test driver) in the fresh folder.
+        With bundle, copies KipsGame.app (data.vrx in its Resources) into the fresh
+        folder and starts its program (or a test driver copied beside it) from a
+        working folder of its own inside it."""
         if self.display is None:
             self.start_display()
-        if data and os.path.exists(os.path.join(self.game_dir, "data.vrx")):
-            os.symlink(os.path.join(self.game_dir, "data.vrx"), os.path.join(self.folder, "data.vrx"))
-        path = os.path.join(self.game_dir, program)
-        if not os.path.exists(path):
-            path = os.path.join(self.drivers_dir, program)
+        cwd = self.folder
+        if bundle:
+            shutil.copytree(os.path.join(self.game_dir, "KipsGame.app"),
+                            os.path.join(self.folder, "KipsGame.app"))
+            path = os.path.join(self.folder, "KipsGame.app", "Contents", "MacOS", "KipsGame")
+            if program not in ("KipsProject", "KipsGame"):
+                path = os.path.join(os.path.dirname(path), program)
+                shutil.copy2(os.path.join(self.drivers_dir, program), path)
+            cwd = os.path.join(self.folder, "working")
+            os.makedirs(cwd, exist_ok=True)
+        else:
+            if data and os.path.exists(os.path.join(self.game_dir, "data.vrx")):
+                os.symlink(os.path.join(self.game_dir, "data.vrx"), os.path.join(self.folder, "data.vrx"))
+            path = os.path.join(self.game_dir, program)
+            if not os.path.exists(path):
+                path = os.path.join(self.drivers_dir, program)
         env = dict(os.environ, DISPLAY=self.display)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         env["KIPS_NO_BROWSER"] = "1"  # web-page buttons only print their address
         self.log = open(self.log_path, "w")
-        self.process = subprocess.Popen([path, *args], cwd=self.folder, env=env,
+        self.process = subprocess.Popen([path, *args], cwd=cwd, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
 
     # -- looking ------------------------------------------------------------

@@ -83,6 +83,9 @@ with journey() as game:
         game.frames(0.1)
     check(state(game)[0] in (1, 2), f"the game did not start: {state(game)}")
     check(state(game)[1] == 9, "the menu stays on the difficulty screen behind the game")
+    saved = game.read_file("savegames.txt").decode()
+    check("sPlayers = 1 0 0 0\n" in saved and "sDiff = 0 " in saved and "sShields = 0000000 " in saved,
+          f"the new game is not in save slot 0:\n{saved}")
     game.frames(1.0)
     shows_something(game, "07_game_started")
 

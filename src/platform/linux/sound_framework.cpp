@@ -3,22 +3,16 @@
 // on a clock, so sounds without a device behave as if they were heard.
 #include "sound_framework.h"
 
+#include "openal_output.h"
 #include "wav.h"
 
 #include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
 const GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
-
-struct SoundDevice {
-    ALCdevice* device;
-    ALCcontext* context;
-};
 
 struct CSound::Voice {
     ALuint source;   // 0 when the voice plays into silence
@@ -31,23 +25,11 @@ struct CSound::Voice {
     LONG pan;
 };
 
-static bool sDeviceDisabled = false;
-static double sFakeClock = -1.0;
 static void (*sRecorder)(const SoundPlayRecord&, void*) = nullptr;
 static void* sRecorderContext = nullptr;
 
 // The largest WAV file read from disk; anything bigger is not a game clip.
 static const long kMaxWaveFileBytes = 256L * 1024 * 1024;
-
-void SetSoundDeviceDisabled(bool disabled)
-{
-    sDeviceDisabled = disabled;
-}
-
-void SetFakeSoundClock(double seconds)
-{
-    sFakeClock = seconds;
-}
 
 void SetSoundPlayRecorder(void (*recorder)(const SoundPlayRecord&, void*), void* context)
 {
@@ -57,17 +39,12 @@ void SetSoundPlayRecorder(void (*recorder)(const SoundPlayRecord&, void*), void*
 
 static double SoundClock()
 {
-    if (sFakeClock >= 0.0)
-        return sFakeClock;
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double)now.tv_sec + now.tv_nsec * 1e-9;
+    return SoundClockSeconds();
 }
 
 static void UseContext(const SoundDevice* device)
 {
-    if (alcGetCurrentContext() != device->context)
-        alcMakeContextCurrent(device->context);
+    UseSoundDevice(device);
 }
 
 static LONG Clamp(LONG value, LONG low, LONG high)
@@ -88,33 +65,15 @@ CSoundManager::~CSoundManager()
         sound->ReleaseDeviceObjects();
         sound->manager_ = nullptr;
     }
-    if (device_) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(device_->context);
-        alcCloseDevice(device_->device);
-        delete device_;
-    }
+    CloseSoundDevice(device_);
 }
 
 HRESULT CSoundManager::Initialize(HWND, DWORD)
 {
     if (device_)
         return S_OK;
-    if (sDeviceDisabled)
-        return E_FAIL;
-    // OpenAL Soft reports its own troubles on standard error, never on standard output.
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device)
-        return E_FAIL;
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context)
-            alcDestroyContext(context);
-        alcCloseDevice(device);
-        return E_FAIL;
-    }
-    device_ = new SoundDevice{device, context};
-    return S_OK;
+    device_ = OpenSoundDevice();
+    return device_ ? S_OK : E_FAIL;
 }
 
 HRESULT CSoundManager::SetPrimaryBufferFormat(DWORD channels, DWORD frequency, DWORD bitsPerSample)
@@ -125,15 +84,7 @@ HRESULT CSoundManager::SetPrimaryBufferFormat(DWORD channels, DWORD frequency, D
     primaryFrequency_ = frequency;
     if (!device_)
         return S_OK;
-    // OpenAL mixes in float and picks its own channel layout; the rate is the
-    // part of the format it can be asked for.
-    if (!alcIsExtensionPresent(device_->device, "ALC_SOFT_HRTF"))
-        return S_OK;
-    auto reset = (LPALCRESETDEVICESOFT)alcGetProcAddress(device_->device, "alcResetDeviceSOFT");
-    if (!reset)
-        return S_OK;
-    const ALCint attributes[] = {ALC_FREQUENCY, (ALCint)frequency, 0};
-    return reset(device_->device, attributes) ? S_OK : E_FAIL;
+    return ResetSoundDeviceRate(device_, frequency) ? S_OK : E_FAIL;
 }
 
 bool CSoundManager::HasDevice() const
@@ -193,30 +144,14 @@ HRESULT CSoundManager::CreateFromMemory(CSound** sound, const BYTE* samples, DWO
     sounds_ = created;
 
     if (device_) {
-        UseContext(device_);
-        ALenum alFormat = format->nChannels == 1
-                              ? (format->wBitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
-                              : (format->wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
-        alGetError();
-        ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
-        if (alGetError() == AL_NO_ERROR) {
-            alBufferData(buffer, alFormat, samples, (ALsizei)(frames * format->nBlockAlign),
-                         (ALsizei)format->nSamplesPerSec);
-            if (alGetError() == AL_NO_ERROR)
-                created->buffer_ = buffer;
-            else
-                alDeleteBuffers(1, &buffer);
-        }
+        created->buffer_ = CreateSoundBuffer(device_, format->nChannels, format->wBitsPerSample,
+                                             samples, (size_t)frames * format->nBlockAlign,
+                                             format->nSamplesPerSec);
         // Voices past the device's source limit play into silence.
         for (DWORD i = 0; created->buffer_ && i < voiceCount; i++) {
-            ALuint source = 0;
-            alGenSources(1, &source);
-            if (alGetError() != AL_NO_ERROR)
+            ALuint source = CreateSoundSource(device_, created->buffer_);
+            if (!source)
                 break;
-            alSourcei(source, AL_BUFFER, (ALint)created->buffer_);
-            alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
             created->voices_[i].source = source;
         }
     }
@@ -252,18 +187,9 @@ void CSound::ReleaseDeviceObjects()
 {
     if (!manager_ || !manager_->device_)
         return;
-    UseContext(manager_->device_);
-    for (DWORD i = 0; i < voiceCount_; i++) {
-        if (voices_[i].source) {
-            alSourceStop(voices_[i].source);
-            alDeleteSources(1, &voices_[i].source);
-            voices_[i].source = 0;
-        }
-    }
-    if (buffer_) {
-        alDeleteBuffers(1, &buffer_);
-        buffer_ = 0;
-    }
+    for (DWORD i = 0; i < voiceCount_; i++)
+        DeleteSoundSource(manager_->device_, &voices_[i].source);
+    DeleteSoundBuffer(manager_->device_, &buffer_);
 }
 
 bool CSound::VoicePlaying(Voice* voice, double now)

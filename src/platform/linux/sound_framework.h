@@ -4,6 +4,7 @@
 // sounds still exist and play into silence, keeping their voices' timing.
 #pragma once
 
+#include "openal_output.h"
 #include "win32.h"
 
 #include <cstdint>
@@ -132,11 +133,9 @@ private:
     unsigned int buffer_; // OpenAL buffer, 0 when silent
 };
 
-// Test hooks. With the device disabled, Initialize opens none (as on a machine
-// without audio). The fake clock (seconds; negative for the real one) drives
-// the voices that play into silence.
-void SetSoundDeviceDisabled(bool disabled);
-void SetFakeSoundClock(double seconds);
+// Test hooks SetSoundDeviceDisabled and SetFakeSoundClock (openal_output.h):
+// with the device disabled, Initialize opens none (as on a machine without
+// audio); the fake clock drives the voices that play into silence.
 
 // Test hook: called for every Play with what was asked, before clamping.
 struct SoundPlayRecord {

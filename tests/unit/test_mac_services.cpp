@@ -1,0 +1,163 @@
+// The Mac program's folder listing, millisecond clock and web pages.
+#include "carbon.h"
+#include "internet_config.h"
+#include "mac_services.h"
+#include "mac_startup.h"
+#include "options.h"
+#include "platform/platform.h"
+#include "quicktime.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct MacGame {
+    TempDir dir;
+    std::string game;
+    MacGame()
+    {
+        game = dir.file("Game");
+        std::string bundle = game + "/KipsGame.app";
+        for (const std::string& folder : {game, game + "/textures", bundle, bundle + "/Contents",
+                                          bundle + "/Contents/MacOS", bundle + "/Contents/Resources"})
+            mkdir(folder.c_str(), 0755);
+        WriteWholeFile(bundle + "/Contents/MacOS/KipsGame", "program");
+        SetCarbonProgramPathForTesting((bundle + "/Contents/MacOS/KipsGame").c_str());
+    }
+    ~MacGame() { SetCarbonProgramPathForTesting(nullptr); }
+};
+
+void CollectName(const char* name, void* context)
+{
+    static_cast<std::vector<std::string>*>(context)->push_back(name);
+}
+
+} // namespace
+
+TEST(MacListing, EveryItemOnceThenNothing)
+{
+    MacGame mac;
+    std::string textures = mac.game + "/textures";
+    const std::string longName(70, 'L');
+    WriteWholeFile(textures + "/language_English.txt", "x");
+    WriteWholeFile(textures + "/player_kip.jpg", "x");
+    WriteWholeFile(textures + "/.hidden", "x");
+    WriteWholeFile(textures + "/" + longName, "x");
+    mkdir((textures + "/board_folder").c_str(), 0755);
+    WriteWholeFile(textures + "/board_folder/inside.jpg", "x"); // not directly inside
+    ASSERT_EQ(symlink("player_kip.jpg", (textures + "/alias_kip").c_str()), 0);
+    ASSERT_EQ(MacStartup(), 1);
+
+    int n = CountFolderItems("textures");
+    ASSERT_EQ(n, 6);
+    std::multiset<std::string> names;
+    for (int i = 0; i < n; i++) {
+        char name[64];
+        ASSERT_EQ(GetFolderItemName("textures", name, i), 1) << i;
+        names.insert(name);
+    }
+    std::multiset<std::string> expected = {".hidden", "alias_kip", "board_folder",
+                                           "language_English.txt", "player_kip.jpg",
+                                           longName.substr(0, 63)};
+    EXPECT_EQ(names, expected);
+    char untouched[64] = "keep";
+    EXPECT_EQ(GetFolderItemName("textures", untouched, n), 0);
+    EXPECT_EQ(GetFolderItemName("textures", untouched, -1), 0);
+    EXPECT_STREQ(untouched, "keep");
+    EXPECT_EQ(CountFolderItems("missing"), 0);
+    EXPECT_EQ(GetFolderItemName("missing", untouched, 0), 0);
+
+    // Files added while the game runs appear in the next listing.
+    WriteWholeFile(textures + "/player_new.jpg", "x");
+    EXPECT_EQ(CountFolderItems("textures"), 7);
+
+    // The seam keeps every item by its prefix, whatever its ending.
+    std::vector<std::string> boards, players;
+    PlatformListTextureFiles("board_", ".jpg", CollectName, &boards);
+    PlatformListTextureFiles("player_", ".jpg", CollectName, &players);
+    EXPECT_EQ(boards, std::vector<std::string>{"board_folder"});
+    std::sort(players.begin(), players.end());
+    EXPECT_EQ(players, (std::vector<std::string>{"player_kip.jpg", "player_new.jpg"}));
+    MacShutdown();
+}
+
+TEST(MacListing, NothingBeforeTheApplicationFolderIsKnown)
+{
+    MacGame mac;
+    WriteWholeFile(mac.game + "/textures/player_kip.jpg", "x");
+    char name[64] = "keep";
+    EXPECT_EQ(CountFolderItems("textures"), 0);
+    EXPECT_EQ(GetFolderItemName("textures", name, 0), 0);
+    EXPECT_STREQ(name, "keep");
+}
+
+TEST(MacListing, AFolderNameIsCutTo63Characters)
+{
+    MacGame mac;
+    ASSERT_EQ(MacStartup(), 1);
+    std::string name(100, 'f');
+    EXPECT_EQ(CountFolderItems(name.c_str()), 0); // no folder of the cut name either
+    mkdir((mac.game + "/" + name.substr(0, 63)).c_str(), 0755);
+    WriteWholeFile(mac.game + "/" + name.substr(0, 63) + "/a", "x");
+    EXPECT_EQ(CountFolderItems(name.c_str()), 1);
+    MacShutdown();
+}
+
+TEST(MacClock, FirstCallIsZeroAndStepsAreMilliseconds)
+{
+    SetFakeMicroseconds(7000123000);
+    EXPECT_EQ(GetTimeMs(), 0u);
+    SetFakeMicroseconds(7000123000 + 5000);
+    EXPECT_EQ(GetTimeMs(), 5u);
+    SetFakeMicroseconds(7000123000 + 5999);
+    EXPECT_EQ(GetTimeMs(), 5u);
+    EXPECT_EQ(ElapsedMilliseconds(), 5u);
+    // The low 32 bits: wraps after 2^32 ms.
+    SetFakeMicroseconds(7000123000 + (int64_t)4294967296 * 1000 + 3000);
+    EXPECT_EQ(GetTimeMs(), 3u);
+    SetFakeMicroseconds(-1);
+}
+
+TEST(MacWebPages, WindowModeKeepsQuickTimeFullScreenShutsItDown)
+{
+    setenv("KIPS_NO_BROWSER", "1", 1);
+    EnterMovies();
+    gOptionLaunchInWindow = 1;
+    testing::internal::CaptureStdout();
+    LaunchUrl("https://example.org/charity");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Web page: https://example.org/charity\n");
+    EXPECT_TRUE(MoviesEntered());
+
+    gOptionLaunchInWindow = 0;
+    testing::internal::CaptureStdout();
+    PlatformOpenUrl("http://example.org/");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Web page: http://example.org/\n");
+    EXPECT_FALSE(MoviesEntered());
+    gOptionLaunchInWindow = 1;
+    unsetenv("KIPS_NO_BROWSER");
+}
+
+TEST(MacWebPages, OnlyWebAddressesReachTheOpener)
+{
+    unsetenv("KIPS_NO_BROWSER");
+    ICInstance instance;
+    ASSERT_EQ(ICStart(&instance, FourCharCode("Kips")), noErr);
+    Str255 hint = {0};
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", "https://a b",
+                            "http://x\x01y", ""}) {
+        long start = 0, end = 0;
+        EXPECT_EQ(ICLaunchURL(instance, hint, url, (long)strlen(url), &start, &end), icNoURLErr) << url;
+    }
+    long start = 5, end = 2;
+    EXPECT_EQ(ICLaunchURL(instance, hint, "http://x", 8, &start, &end), paramErr);
+    ICStop(instance);
+}
