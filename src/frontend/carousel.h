@@ -42,6 +42,6 @@ int32_t StepWeaponCarousel(int p, WeaponItem* pairItem);
 // Runs in the HUD's 640 x 480 y-down overlay with texturing on; leaves the
 // blend function at source alpha, one minus source alpha.
 void DrawWeaponCarousel();
-// Until the HUD pass exists: sets up the 640 x 480 overlay, runs
-// DrawWeaponCarousel and restores the matrices and states it changed.
+// The carousel alone in its own 640 x 480 overlay (the game draws it inside
+// the HUD pass): runs DrawWeaponCarousel and restores what it changed.
 void DrawWeaponCarouselOverlay();

@@ -121,3 +121,14 @@ with journey() as game:
     game.key("Escape")
     state = wait_state(game, lambda s: s["timescale"] == 1.0, 5, "the end of the pause")
     check(state["fade"] == 0.0, f"the pause fade did not drop: {state}")
+
+# Two riders: the second carousel stands left of the first one.
+with journey() as game:
+    game.write_options()
+    game.start("kips_hud_driver", args=["--players", "2", "--items", "28", "31", "28"])
+    game.wait_window()
+    game.wait_console("hud: ready")
+    game.frames(1.5)
+    two = game.screenshot("6_two_players")
+    check(brightness(two, "90x90+175+20") > 0.15, "the second rider's carousel is dark")
+    check(brightness(two, CAROUSEL) > 0.15, "the first rider's carousel is dark")
