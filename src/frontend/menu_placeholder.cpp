@@ -4,7 +4,7 @@
 #include "carousel.h"
 #include "cell_field.h"
 #include "frame_update.h"
-#include "level_records.h"
+#include "hub.h"
 #include "player.h"
 
 #include <cstring>
@@ -37,7 +37,7 @@ void PlaceholderStartGame()
     if (gGameMode != 0)
         return;
     gField->Clear();
-    ResetLevelRecords();
+    ResetHubForNewGame();
     gPlayers = gPlayer1;
     gPlayer2->next = nullptr;
     gPlayer1->next = gNumPlayers == 2 ? gPlayer2 : nullptr;

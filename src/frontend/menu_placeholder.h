@@ -20,7 +20,7 @@ extern int32_t gNumBoardImages;
 void PlaceholderAddBuiltInImages();
 
 // The menu's game start: does nothing unless in game mode 0; clears the
-// field, resets the level records, links the players (1 alone or 1 then 2),
+// field, resets the hub (ResetHubForNewGame), links the players (1 alone or 1 then 2),
 // empties the shield slots, puts the riders at rest at the origin and starts
 // the intro (game mode 1).
 void PlaceholderStartGame();

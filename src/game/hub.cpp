@@ -158,6 +158,13 @@ void Hub::UpdateSelect()
     }
 }
 
+void ResetHubForNewGame()
+{
+    ResetLevelRecords();
+    gSelectedLevel = -1;
+    gLevelStartClock = -1.0f;
+}
+
 void BeginLevel()
 {
     gSelectedLevel = -1;
