@@ -9,14 +9,16 @@
 //                     [--difficulty 0..2] [--period seconds] [--cell x y]...
 //                     [--boss type x y] [--boss-health h] [--boss-fire seconds]
 //                     [--no-seeding] [--place kind x y]...
-//                     [--distance d] [--from x y z]
+//                     [--distance d] [--from x y z] [--park-bubbles]
 //
 // --cell makes the cell under (x, y) living; --period sets the field's
 // generation period; --boss starts the level's boss of that type standing at
 // (x, y) (its target is where it stands, so it waits there until hit);
 // --boss-health and --boss-fire set its health and its first launch time;
 // --no-seeding stops its seeding tick after the first frame; --place moves the
-// stocked bubble of a kind to (x, y), at rest and landed, after the first frame.
+// stocked bubble of a kind to (x, y), at rest and landed, after the first frame;
+// --park-bubbles holds every bubble at rest far off the field's middle, for
+// pictures that compare parts of the field.
 #include "boss.h"
 #include "boss_projectiles.h"
 #include "bubble.h"
@@ -45,6 +47,7 @@ struct Placement {
 static Placement sPlaced[16];
 static int sPlacedCount = 0;
 static bool sNoSeeding = false;
+static bool sParkBubbles = false;
 static float sPeriod = 0.5f;
 
 static void Report()
@@ -100,9 +103,22 @@ static void AfterFirstFrame()
     }
 }
 
+static void ParkBubbles()
+{
+    for (Bubble* b = gBubbleList; b; b = b->next) {
+        b->position.x = 400.0f;
+        b->position.y = 400.0f;
+        b->velocity = Vec3{0.0f, 0.0f, 0.0f};
+    }
+}
+
 static void DriverIdle()
 {
+    if (sParkBubbles)
+        ParkBubbles();
     OnIdle();
+    if (sParkBubbles)
+        ParkBubbles();
     if (sFrames == 0)
         AfterFirstFrame();
     sFrames++;
@@ -171,6 +187,8 @@ int main(int argc, char** argv)
             from[0] = (float)atof(argv[++i]);
             from[1] = (float)atof(argv[++i]);
             from[2] = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--park-bubbles")) {
+            sParkBubbles = true;
         } else if (!strcmp(argv[i], "--no-seeding")) {
             sNoSeeding = true;
         } else if (!strcmp(argv[i], "--place") && i + 3 < argc) {

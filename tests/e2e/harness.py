@@ -143,9 +143,11 @@ class Game:
                 int(info["Width"]), int(info["Height"]))
 
     def console(self):
+        """What the program has printed so far, in whole lines."""
         self.log.flush()
-        with open(self.log_path) as f:
-            return f.read()
+        with open(self.log_path, errors="replace") as f:
+            text = f.read()
+        return text[:text.rfind("\n") + 1]
 
     def wait_console(self, text, timeout=30):
         deadline = time.time() + timeout

@@ -56,7 +56,7 @@ def release(game, keys):
 NOT_FIELD = "!(b > r + 0.15 && b > g + 0.15)"  # anything but the blue field
 with journey() as game:
     game.write_options()
-    game.start("kips_level_driver", args=["--weapon", "3", "--map", "3", "--seed", "0",
+    game.start("kips_level_driver", args=["--park-bubbles", "--weapon", "3", "--map", "3", "--seed", "0",
                                           "--distance", "12", "--from", "0", "30", "6"])
     game.wait_window()
     game.wait_console("level: ready")
