@@ -4,11 +4,12 @@
 #include "boss.h"
 #include "bubble.h"
 #include "camera.h"
-#include "carousel.h"
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_update.h"
 #include "hub.h"
+#include "hud.h"
+#include "menu.h"
 #include "player.h"
 #include "setbacks.h"
 #include "shot.h"
@@ -54,7 +55,8 @@ void OnDisplay()
     BeginFrame();
     switch (gGameMode) {
     case 0:
-        // Menu::Draw(gMenu)
+        if (gMenu)
+            gMenu->Draw();
         break;
     case 1:
         gHub->Draw(); // then every player; no HUD
@@ -65,6 +67,7 @@ void OnDisplay()
         gHub->Draw(); // then every player, then DrawHud()
         for (Player* p = gPlayers; p; p = p->next)
             p->Draw();
+        DrawHud();
         break;
     default:
         gField->DrawSky();
@@ -77,10 +80,7 @@ void OnDisplay()
         DrawBubbles();
         DrawShots();
         DrawEmitters();
-        // DrawHud().
-        // The HUD pass will run the carousel step (it sets gTripleReady) and
-        // draw it inside its overlay; until then it runs here, last.
-        DrawWeaponCarouselOverlay();
+        DrawHud();
         break;
     }
     EndFrameHook();

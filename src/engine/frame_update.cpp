@@ -18,6 +18,7 @@
 #include "save_games.h"
 #include "shot.h"
 #include "startup.h"
+#include "swarm.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -32,8 +33,13 @@ static const uint32_t kMinFrameMs = 16; // at most about 60 frames a second
 static void MenuStep()
 {
     gPaused = 0;
-    // Menu::UpdateTitleSequence(gMenu); the menu swarm's Tick, Update and
-    // Collide.
+    if (gMenu)
+        gMenu->UpdateTitleSequence();
+    if (gMenuSwarm) {
+        gMenuSwarm->Tick();
+        gMenuSwarm->Update();
+        gMenuSwarm->Collide();
+    }
     ClearBubbles();
 }
 

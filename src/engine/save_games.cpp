@@ -6,7 +6,8 @@
 #include "atomic_file.h"
 #include "carousel.h"
 #include "level_records.h"
-#include "menu_placeholder.h"
+#include "menu.h"
+#include "picture_catalogue.h"
 #include "platform/platform.h"
 #include "player.h"
 #include "texture.h"
@@ -374,7 +375,8 @@ void RestoreGameFromSlot()
         if (CharacterImage* e = FindEntry(gBoardImages, gNumBoardImages, boards[i], &p->boardIndex))
             SetTextureFile(6 + p->index, e->baseName);
     }
-    PlaceholderStartGame();
+    if (gMenu)
+        gMenu->StartGame();
     for (int i = 0; i < kShieldSlots; i++) {
         char c = slot.shields[i];
         if (c >= '1' && c <= '7') {

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "save_games.h"
 #include "sound.h"
+#include "swarm.h"
 #include "text_lines.h"
 #include "text_renderer.h"
 #include "texture.h"
@@ -87,7 +88,9 @@ void CreateGameObjects()
     gMenu = new Menu;    // 11
     gTextRenderer = new TextRenderer; // 12
     gTextRenderer->LoadDefaultFont();
-    // 13, 14: gMenuSwarm (200 sprites), the three gFireworks (50 each)
+    gMenuSwarm = new Swarm(SwarmMenu, 200); // 13
+    for (Swarm*& firework : gFireworks)     // 14
+        firework = new Swarm(SwarmFirework, 50);
     SelectLanguageByName(gOptionLanguage); // 15: after 12, it reloads the font
 }
 

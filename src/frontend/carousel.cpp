@@ -3,6 +3,7 @@
 #include "carousel.h"
 
 #include "frame_timer.h"
+#include "hud.h"
 #include "level_records.h"
 #include "player.h"
 #include "sound.h"
@@ -120,17 +121,6 @@ int32_t StepWeaponCarousel(int p, WeaponItem* pairItem)
     return count;
 }
 
-// A quad from (x, y) to (x + w, y + h), upright when y points down.
-static void CarouselQuad(float x, float y, float w, float h)
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1); glVertex2f(x, y);
-    glTexCoord2f(0, 0); glVertex2f(x, y + h);
-    glTexCoord2f(1, 0); glVertex2f(x + w, y + h);
-    glTexCoord2f(1, 1); glVertex2f(x + w, y);
-    glEnd();
-}
-
 void DrawWeaponCarousel()
 {
     int players = gNumPlayers < 2 ? gNumPlayers : 2;
@@ -159,10 +149,10 @@ void DrawWeaponCarousel()
             float y = cy - 24.0f * ca;
             glColor4f(1.0f, 1.0f, 1.0f, alpha);
             BindTexture(67, false);
-            CarouselQuad(x - 20.0f, y - 20.0f, 40.0f, 40.0f);
+            DrawQuad(x - 20.0f, y - 20.0f, 40.0f, 40.0f);
             if (item != 0) {
                 BindTexture(item, false);
-                CarouselQuad(x - 20.0f, y - 20.0f, 40.0f, 40.0f);
+                DrawQuad(x - 20.0f, y - 20.0f, 40.0f, 40.0f);
             }
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

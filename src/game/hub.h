@@ -64,11 +64,6 @@ void PortalEntrance(int level, Vec3* out);
 // 20 of (in three dimensions) and that is not completed; -1 when none.
 int ChoosePortal();
 
-// A new game's hub: the level records reset (ResetLevelRecords) and no portal
-// chosen and no flight under way, even when the last game was left from the
-// pause screen in the middle of a flight. Called by the game start.
-void ResetHubForNewGame();
-
 // The first frame of a level after its flight: the boss for the level's type,
 // mode 3, a flash, a field cleared and seeded three times, the riders at rest
 // at (2 x index, 0, 0) heading 90 with empty weapon slots, full meters, step

@@ -77,3 +77,7 @@ void PlatformPlaySound(int32_t row, PlatformSound* sound, int32_t volume, float 
 typedef void (*TextureFileVisitor)(const char* name, void* context);
 void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFileVisitor visit,
                               void* context);
+
+// Opens a web address in the system's browser; failures are ignored.
+// Windows: the shell's "open" verb. Mac: the Internet Config launch.
+void PlatformOpenUrl(const char* address);

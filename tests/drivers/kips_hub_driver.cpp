@@ -11,13 +11,13 @@
 // --win-after takes the level's shield that many seconds into each level,
 // as riding into the shield bubble does, so the level ends and the game
 // returns to the hub.
+#include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
-#include "camera.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "hub.h"
-#include "menu_placeholder.h"
+#include "menu.h"
 #include "player.h"
 #include "save_games.h"
 #include "startup.h"
@@ -92,7 +92,6 @@ int main(int argc, char** argv)
     // GLUT takes only its own arguments; ours are read above.
     if (!StartProgram(1, argv))
         return 0;
-    PlaceholderAddBuiltInImages();
 
     if (resume) {
         // The main menu's continue button.
@@ -101,8 +100,9 @@ int main(int argc, char** argv)
         // The players screen, then a difficulty button: a new game, stored
         // in slot 0 at once.
         gNumPlayers = players;
+        gMenu->ScanCharacterImages();
         gDifficulty = difficulty;
-        PlaceholderStartGame();
+        gMenu->StartGame();
         StoreGameInSlot();
         WriteSaveGames();
     }

@@ -100,6 +100,7 @@ class Game:
             path = os.path.join(self.drivers_dir, program)
         env = dict(os.environ, DISPLAY=self.display)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        env["KIPS_NO_BROWSER"] = "1"  # web-page buttons only print their address
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen([path, *args], cwd=self.folder, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)

@@ -86,16 +86,18 @@ with journey() as game:
     for shot in (still, thrusting, turning, coasting):
         check(game.mean_brightness(shot) > 0.05, f"{shot} is nearly black")
         # The camera looks at the rider: it covers much of the middle, while
-        # the lower corners show only the field.
+        # the bottom edge between the HUD's meters and its compass shows only
+        # the field.
         middle = colour_fraction(shot, NOT_FIELD, "160x160+240+160")
-        corner = colour_fraction(shot, NOT_FIELD, "120x80+0+400")
+        corner = colour_fraction(shot, NOT_FIELD, "120x60+160+420")
         check(middle > 0.08, f"{shot} shows no rider in the middle ({middle:.3f})")
         check(corner < 0.05, f"{shot} shows more than the field in a corner ({corner:.3f})")
     # Riding straight leaves a trail: seen from the right, the rider heads to
     # the right of the picture, so the ribbon brightens the field behind it
     # (lower left) against the field ahead (lower right); at rest both match.
+    # Both strips keep clear of the HUD's meters and compass.
     def behind_minus_ahead(shot):
-        return brightness(shot, "240x140+20+320") - brightness(shot, "240x140+380+320")
+        return brightness(shot, "60x140+200+320") - brightness(shot, "60x140+380+320")
     check(abs(behind_minus_ahead(still)) < 0.01, "the field at rest is not even")
     check(behind_minus_ahead(thrusting) > 0.02, "riding leaves no trail behind the rider")
 

@@ -5,12 +5,12 @@
 #include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
-#include "flash_placeholder.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "hub.h"
+#include "hud.h"
 #include "input.h"
-#include "menu_placeholder.h"
+#include "menu.h"
 #include "player.h"
 #include "random.h"
 #include "setbacks.h"
@@ -33,7 +33,8 @@ void MakeWorld(int players)
     gGameMode = 0;
     gSelectedLevel = -1;
     gLevelStartClock = -1.0f;
-    PlaceholderStartGame();
+    gMenu = new Menu;
+    gMenu->StartGame();
 }
 
 void PlaceRider(Player* p, float x, float y, float z = 0.0f)
@@ -174,7 +175,7 @@ TEST(Hub, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
 
     // A second game of the run skips the fly-in: the intro lasts one frame.
     gGameMode = 0;
-    PlaceholderStartGame();
+    gMenu->StartGame();
     EXPECT_EQ(gGameMode, 1);
     gFlashAlpha = 0.0f;
     gHub->UpdateIntro();
@@ -225,7 +226,7 @@ TEST(Hub, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
     EXPECT_EQ(gLevelRecords[2].entryNumber, 0);
     // The pause screen leaves for the menus; a new game starts.
     gGameMode = 0;
-    PlaceholderStartGame();
+    gMenu->StartGame();
     EXPECT_EQ(gSelectedLevel, -1);
     EXPECT_EQ(gLevelStartClock, -1.0f);
     EXPECT_EQ(gLevelRecords[2].entryNumber, -1);

@@ -7,7 +7,7 @@
 #include "frame_update.h"
 #include "level_records.h"
 #include "menu.h"
-#include "menu_placeholder.h"
+#include "picture_catalogue.h"
 #include "player.h"
 #include "save_games.h"
 #include "test_support.h"
@@ -79,8 +79,7 @@ void MakeGameObjects()
     gPlayer2->index = 1;
     for (Player* p : {gPlayer1, gPlayer2})
         p->imageIndex = p->boardIndex = p->index;
-    gMenu = new Menu;
-    PlaceholderAddBuiltInImages();
+    gMenu = new Menu; // its catalogues start with the four built-in pictures
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "directx_notice.h"
+#include "shell32.h"
 #include "sound_windows.h"
 #include "win32.h"
 #include "win32_find.h"
@@ -139,4 +140,9 @@ void PlatformListTextureFiles(const char* prefix, const char* suffix, TextureFil
         visit(found.cFileName, context);
     while (FindNextFileA(search, &found));
     FindClose(search);
+}
+
+void PlatformOpenUrl(const char* address)
+{
+    ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
 }

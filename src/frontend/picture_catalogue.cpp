@@ -1,0 +1,158 @@
+// The rider and board picture catalogues: built-in entries, the pictures found
+// in the textures folder, and keeping both players on valid entries.
+#include "picture_catalogue.h"
+
+#include "menu.h"
+#include "platform/platform.h"
+#include "player.h"
+#include "texture.h"
+
+#include <cstdio>
+#include <cstring>
+
+CharacterImage* gPlayerImages[kMaxCharacterImages];
+int32_t gNumPlayerImages = 0;
+CharacterImage* gBoardImages[kMaxCharacterImages];
+int32_t gNumBoardImages = 0;
+
+static CatalogueTextureSetter sTextureSetter = nullptr;
+static CatalogueFolderLister sFolderLister = nullptr;
+
+void SetCatalogueTextureSetter(CatalogueTextureSetter setter)
+{
+    sTextureSetter = setter;
+}
+
+void SetCatalogueTexture(int id, const char* name)
+{
+    if (sTextureSetter)
+        sTextureSetter(id, name);
+    else
+        SetTextureFile(id, name);
+}
+
+void SetCatalogueFolderLister(CatalogueFolderLister lister)
+{
+    sFolderLister = lister;
+}
+
+// File names are handled in a 256-byte buffer: longer ones are not added.
+static const size_t kMaxFileName = 255;
+
+static void AddImage(CharacterImage** images, int32_t* count, const char* fileName, bool player)
+{
+    if (!fileName)
+        return;
+    size_t length = strlen(fileName);
+    if (length > kMaxFileName) {
+        printf("picture name too long, skipped: %.40s...\n", fileName);
+        return;
+    }
+    static const char kMask[] = "_mask.jpg";
+    const size_t maskLength = sizeof kMask - 1;
+    if (length >= maskLength && strcmp(fileName + length - maskLength, kMask) == 0)
+        return;
+
+    char baseName[256];
+    memcpy(baseName, fileName, length + 1);
+    char* dot = strrchr(baseName, '.');
+    if (dot)
+        *dot = '\0';
+    for (int32_t i = 0; i < *count; i++)
+        if (strcmp(images[i]->baseName, baseName) == 0)
+            return;
+    if (*count >= kMaxCharacterImages) {
+        printf("too many pictures, skipped %s\n", fileName);
+        return;
+    }
+
+    if (player)
+        printf("found player image %s\n", fileName);
+    else
+        printf("found board image %s\n", fileName);
+    CharacterImage* image = new CharacterImage;
+    snprintf(image->baseName, sizeof image->baseName, "%s", baseName);
+    image->displayName[0] = '\0';
+    const char* underscore = strchr(baseName, '_');
+    if (underscore) {
+        snprintf(image->displayName, sizeof image->displayName, "%s", underscore + 1);
+        for (char* c = image->displayName; *c; c++)
+            if (*c == '_')
+                *c = ' ';
+    }
+    images[(*count)++] = image;
+}
+
+void AddPlayerImage(const char* fileName)
+{
+    AddImage(gPlayerImages, &gNumPlayerImages, fileName, true);
+}
+
+void AddBoardImage(const char* fileName)
+{
+    AddImage(gBoardImages, &gNumBoardImages, fileName, false);
+}
+
+void ClearCharacterImages()
+{
+    for (int32_t i = 0; i < gNumPlayerImages; i++) {
+        delete gPlayerImages[i];
+        gPlayerImages[i] = nullptr;
+    }
+    for (int32_t i = 0; i < gNumBoardImages; i++) {
+        delete gBoardImages[i];
+        gBoardImages[i] = nullptr;
+    }
+    gNumPlayerImages = 0;
+    gNumBoardImages = 0;
+}
+
+static void VisitPlayerFile(const char* name, void*)
+{
+    AddPlayerImage(name);
+}
+
+static void VisitBoardFile(const char* name, void*)
+{
+    AddBoardImage(name);
+}
+
+static void ListFolder(const char* prefix, const char* suffix, TextureFileVisitor visit)
+{
+    if (sFolderLister)
+        sFolderLister(prefix, suffix, visit, nullptr);
+    else
+        PlatformListTextureFiles(prefix, suffix, visit, nullptr);
+}
+
+// Keeps a player's choices within the catalogues; the picture texture is
+// reloaded every time, the board texture only when its index was clamped.
+static void ClampPlayerChoices(Player* player)
+{
+    if (!player || player->index < 0)
+        return;
+    if (gNumPlayerImages > 0) {
+        if (player->imageIndex < 0 || player->imageIndex >= gNumPlayerImages)
+            player->imageIndex = player->index % gNumPlayerImages;
+        const CharacterImage* image = gPlayerImages[player->imageIndex];
+        SetCatalogueTexture(4 + player->index, image->baseName);
+        snprintf(player->name, sizeof player->name, "%s", image->displayName);
+    }
+    if (gNumBoardImages > 0 && (player->boardIndex < 0 || player->boardIndex >= gNumBoardImages)) {
+        player->boardIndex = player->index % gNumBoardImages;
+        SetCatalogueTexture(6 + player->index, gBoardImages[player->boardIndex]->baseName);
+    }
+}
+
+void Menu::ScanCharacterImages()
+{
+    ClearCharacterImages();
+    AddPlayerImage("player_Kip.jpg");
+    AddPlayerImage("player_Lorivanne.jpg");
+    AddBoardImage("board_Jet_1.jpg");
+    AddBoardImage("board_Jet_2.jpg");
+    ListFolder("player_", ".jpg", VisitPlayerFile);
+    ListFolder("board_", ".jpg", VisitBoardFile);
+    ClampPlayerChoices(gPlayer1);
+    ClampPlayerChoices(gPlayer2);
+}
