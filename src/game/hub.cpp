@@ -6,9 +6,9 @@
 #include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
-#include "hud.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "hud.h"
 #include "input.h"
 #include "player.h"
 #include "random.h"
@@ -156,6 +156,17 @@ void Hub::UpdateSelect()
             Vec3AddScaled(&p->velocity, &p->velocity, -out, &u);
         Vec3Scale(pos, kHoldRadius, &u);
     }
+}
+
+void ResetLevelRecords()
+{
+    for (int i = 0; i < kLevelCount; i++)
+        gLevelRecords[i] = LevelRecord{11 + i, i, gDifficulty, -1, 0};
+    gNextLevelNumber = 0;
+    // A game left from the pause screen in the middle of a flight must not
+    // fly on into a level in the next game.
+    gSelectedLevel = -1;
+    gLevelStartClock = -1.0f;
 }
 
 void BeginLevel()

@@ -20,5 +20,6 @@ extern int32_t gDifficulty;      // 0 easy, 1 medium, 2 hard
 extern int32_t gNextLevelNumber; // entry number the next newly entered level gets
 
 // A new game's records: level i gets (11 + i, i, gDifficulty, -1, not
-// completed); gNextLevelNumber becomes 0.
+// completed); gNextLevelNumber becomes 0, and the hub has no portal chosen
+// and no flight under way.
 void ResetLevelRecords();

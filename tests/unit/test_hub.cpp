@@ -5,10 +5,10 @@
 #include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
-#include "hud.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "hub.h"
+#include "hud.h"
 #include "input.h"
 #include "menu.h"
 #include "player.h"
@@ -214,6 +214,27 @@ TEST(Hub, TheFlightGivesEntryNumbersInOrderAndLoadsTheLevelsSetbacks)
     HubFrame(0.0f);
     EXPECT_EQ(gLevelRecords[4].entryNumber, 0);
     EXPECT_EQ(gNextLevelNumber, 2);
+}
+
+TEST(Hub, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
+{
+    MakeWorld(1);
+    gGameMode = 2;
+    gSelectedLevel = 2;
+    gLevelStartClock = -1.0f;
+    HubFrame(0.5f);
+    EXPECT_EQ(gLevelRecords[2].entryNumber, 0);
+    // The pause screen leaves for the menus; a new game starts.
+    gGameMode = 0;
+    gMenu->StartGame();
+    EXPECT_EQ(gSelectedLevel, -1);
+    EXPECT_EQ(gLevelStartClock, -1.0f);
+    EXPECT_EQ(gLevelRecords[2].entryNumber, -1);
+    EXPECT_EQ(gNextLevelNumber, 0);
+    gGameMode = 2;
+    for (int i = 0; i < 200; i++)
+        HubFrame(0.05f);
+    EXPECT_EQ(gGameMode, 2);
 }
 
 TEST(Hub, SteeringRollsTheRiderAroundTheTube)
