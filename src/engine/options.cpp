@@ -4,6 +4,7 @@
 
 #include "atomic_file.h"
 #include "platform/platform.h"
+#include "text_file_lines.h"
 
 #include <cerrno>
 #include <climits>
@@ -35,32 +36,6 @@ static const ByteOption kByteOptions[] = {
     {"gOptionWaves", &gOptionWaves},
     {"gOptionAutoSave", &gOptionAutoSave},
 };
-
-static bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-static const char* SkipBlanks(const char* s)
-{
-    while (IsBlank(*s))
-        s++;
-    return s;
-}
-
-// Matches "<blanks>key<blanks>=<blanks>" and returns the text after it, or
-// null. The key is case-sensitive.
-static const char* MatchKey(const char* line, const char* key)
-{
-    const char* s = SkipBlanks(line);
-    size_t n = strlen(key);
-    if (strncmp(s, key, n) != 0)
-        return nullptr;
-    s = SkipBlanks(s + n);
-    if (*s != '=')
-        return nullptr;
-    return SkipBlanks(s + 1);
-}
 
 // A decimal integer with optional sign, as scanf's %d reads it; false when
 // there is no digit. An overflowing number counts as non-zero.

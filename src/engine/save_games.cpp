@@ -10,6 +10,7 @@
 #include "picture_catalogue.h"
 #include "platform/platform.h"
 #include "player.h"
+#include "text_file_lines.h"
 #include "texture.h"
 
 #include <climits>
@@ -24,31 +25,6 @@ static const char kSaveFile[] = "savegames.txt";
 
 // Weights of the seven shield characters in the check.
 static const int32_t kShieldWeights[7] = {3, 5, 7, 11, 13, 17, 19};
-
-static bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-static const char* SkipBlanks(const char* s)
-{
-    while (IsBlank(*s))
-        s++;
-    return s;
-}
-
-// Matches "<blanks>key<blanks>=" and returns the text after it, or null.
-static const char* MatchKey(const char* line, const char* key)
-{
-    const char* s = SkipBlanks(line);
-    size_t n = strlen(key);
-    if (strncmp(s, key, n) != 0)
-        return nullptr;
-    s = SkipBlanks(s + n);
-    if (*s != '=')
-        return nullptr;
-    return s + 1;
-}
 
 // A decimal number with optional sign after blanks, as %d reads it; values
 // beyond 32 bits are held at the int32 limits. Null when there is no digit,

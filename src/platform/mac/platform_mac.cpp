@@ -1,14 +1,13 @@
 // The Mac side of the platform seam, for KipsGame.
 #include "platform/platform.h"
 
+#include "display_pacing.h"
 #include "mac_services.h"
 #include "mac_sound.h"
 #include "mac_startup.h"
 
 #include <GL/gl.h>
-#include <GL/glx.h>
 #include <cstring>
-#include <ctime>
 
 int PlatformStartup()
 {
@@ -25,39 +24,14 @@ uint32_t ElapsedMilliseconds()
     return GetTimeMs();
 }
 
-static uint64_t MicrosecondsNow()
-{
-    UnsignedWide micro;
-    Microseconds(&micro);
-    return ((uint64_t)micro.hi << 32) | micro.lo;
-}
-
 void PlatformPaceFrame(uint32_t minMs)
 {
-    static uint64_t last = 0;
-    uint64_t now = MicrosecondsNow();
-    uint64_t due = last + (uint64_t)minMs * 1000;
-    if (last != 0 && now < due) {
-        uint64_t wait = due - now;
-        timespec pause = {(time_t)(wait / 1000000), (long)(wait % 1000000) * 1000};
-        nanosleep(&pause, nullptr);
-        now = MicrosecondsNow();
-    }
-    last = now;
+    SleepUntilFrameDue(minMs);
 }
 
 void PlatformEnableSwapInterval()
 {
-    // The Mac's GL context syncs to the display through its swap interval;
-    // here that is the GLX extension the driver offers.
-    typedef int (*SwapIntervalMesa)(unsigned int);
-    typedef int (*SwapIntervalSgi)(int);
-    if (auto mesa = (SwapIntervalMesa)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalMESA")) {
-        mesa(1);
-        return;
-    }
-    if (auto sgi = (SwapIntervalSgi)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalSGI"))
-        sgi(1);
+    EnableGlxSwapInterval();
 }
 
 unsigned int PlatformDisplayMode()

@@ -2,15 +2,14 @@
 #include "platform/platform.h"
 
 #include "directx_notice.h"
+#include "display_pacing.h"
 #include "shell32.h"
 #include "sound_windows.h"
 #include "win32.h"
 #include "win32_find.h"
 
 #include <GL/gl.h>
-#include <GL/glx.h>
 #include <cstring>
-#include <ctime>
 
 static uint32_t sClockBase = 0;
 
@@ -35,37 +34,14 @@ uint32_t ElapsedMilliseconds()
     return ms - sClockBase;
 }
 
-static int64_t MonotonicMicroseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (int64_t)now.tv_sec * 1000000 + now.tv_nsec / 1000;
-}
-
 void PlatformPaceFrame(uint32_t minMs)
 {
-    static int64_t last = 0;
-    int64_t now = MonotonicMicroseconds();
-    int64_t due = last + (int64_t)minMs * 1000;
-    if (last != 0 && now < due) {
-        int64_t wait = due - now;
-        timespec pause = {(time_t)(wait / 1000000), (long)(wait % 1000000) * 1000};
-        nanosleep(&pause, nullptr);
-        now = MonotonicMicroseconds();
-    }
-    last = now;
+    SleepUntilFrameDue(minMs);
 }
 
 void PlatformEnableSwapInterval()
 {
-    typedef int (*SwapIntervalMesa)(unsigned int);
-    typedef int (*SwapIntervalSgi)(int);
-    if (auto mesa = (SwapIntervalMesa)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalMESA")) {
-        mesa(1);
-        return;
-    }
-    if (auto sgi = (SwapIntervalSgi)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalSGI"))
-        sgi(1);
+    EnableGlxSwapInterval();
 }
 
 unsigned int PlatformDisplayMode()

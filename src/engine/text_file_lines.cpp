@@ -1,0 +1,28 @@
+// "key = value" lines of the options and save files.
+#include "text_file_lines.h"
+
+#include <cstring>
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+const char* SkipBlanks(const char* s)
+{
+    while (IsBlank(*s))
+        s++;
+    return s;
+}
+
+const char* MatchKey(const char* line, const char* key)
+{
+    const char* s = SkipBlanks(line);
+    size_t n = strlen(key);
+    if (strncmp(s, key, n) != 0)
+        return nullptr;
+    s = SkipBlanks(s + n);
+    if (*s != '=')
+        return nullptr;
+    return SkipBlanks(s + 1);
+}
