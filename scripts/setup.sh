@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  libjpeg-dev libopenal-dev libopenal1 libfreetype-dev fonts-dejavu-core espeak-ng libgtest-dev
+  libx11-dev libjpeg-dev libopenal-dev libopenal1 libfreetype-dev fonts-dejavu-core espeak-ng libgtest-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick python3)
 
 missing=()

@@ -2,6 +2,8 @@
 #include "gl_window.h"
 
 #include <GL/freeglut.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 static int sWindow = 0;
 
@@ -9,10 +11,24 @@ static void NoDisplay()
 {
 }
 
+// A display busy with many test processes at once can refuse a connection
+// for a moment; freeglut would end the process on the first refusal.
+static void WaitForDisplay()
+{
+    for (int attempt = 0; attempt < 50; attempt++) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            return;
+        }
+        usleep(100000);
+    }
+}
+
 void EnsureGlWindow()
 {
     if (sWindow)
         return;
+    WaitForDisplay();
     int argc = 1;
     char name[] = "kips-gl-test";
     char* argv[] = {name, nullptr};
