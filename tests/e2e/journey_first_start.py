@@ -1,4 +1,4 @@
-"""With no options or save file the game writes options.txt with the defaults."""
+"""With no options or save file the game writes both, options.txt with the defaults."""
 import sys, os
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import journey, check
@@ -18,6 +18,7 @@ with journey() as game:
     game.start()  # no options.txt: full screen
     game.wait_window()
     check(game.read_file("options.txt") == DEFAULTS, "options.txt does not hold the defaults")
+    check(game.read_file("savegames.txt").startswith(b"This is the save file for Kip's game!"), "savegames.txt was not written")
     # The window manager-less server applies full screen shortly after the map.
     for _ in range(50):
         x, y, w, h = game.geometry()
