@@ -10,7 +10,7 @@ run_suite() {
   local dir=$1
   shift
   BUILD_DIR=$dir scripts/build.sh "$@"
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1024x768x24" \
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
      ctest --output-on-failure -j"$(nproc)" ${CTEST_ARGS:-})
 }
 

@@ -11,24 +11,24 @@ static void NoDisplay()
 {
 }
 
-// A display busy with many test processes at once can refuse a connection
-// for a moment; freeglut would end the process on the first refusal.
-static void WaitForDisplay()
+// An X server resets when its last client leaves and refuses connections
+// for that moment; freeglut would end the process on the first refusal. The
+// first connection that succeeds is held until freeglut has its own.
+static Display* WaitForDisplay()
 {
     for (int attempt = 0; attempt < 50; attempt++) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return;
-        }
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
         usleep(100000);
     }
+    return nullptr;
 }
 
 void EnsureGlWindow()
 {
     if (sWindow)
         return;
-    WaitForDisplay();
+    Display* held = WaitForDisplay();
     int argc = 1;
     char name[] = "kips-gl-test";
     char* argv[] = {name, nullptr};
@@ -39,6 +39,8 @@ void EnsureGlWindow()
     glutDisplayFunc(NoDisplay);
     glutHideWindow();
     glutSetWindow(sWindow);
+    if (held)
+        XCloseDisplay(held);
 }
 
 std::vector<unsigned char> ReadPixels(int x, int y, int width, int height)
