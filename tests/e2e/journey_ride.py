@@ -85,13 +85,11 @@ with journey() as game:
     check(abs(last["pos"][1]) > 3, f"the left key did not turn the rider: {last}")
     for shot in (still, thrusting, turning, coasting):
         check(game.mean_brightness(shot) > 0.05, f"{shot} is nearly black")
-        # The camera looks at the rider: it covers much of the middle, while
-        # the bottom edge between the HUD's meters and its compass shows only
-        # the field.
+        # The camera looks at the rider: it covers much of the middle. (The
+        # rest of the picture holds the HUD and whatever the ride left behind
+        # it, such as the half-bubbles over touched cells, so it is not checked.)
         middle = colour_fraction(shot, NOT_FIELD, "160x160+240+160")
-        corner = colour_fraction(shot, NOT_FIELD, "120x60+160+420")
         check(middle > 0.08, f"{shot} shows no rider in the middle ({middle:.3f})")
-        check(corner < 0.05, f"{shot} shows more than the field in a corner ({corner:.3f})")
     # Riding straight leaves a trail: seen from the right, the rider heads to
     # the right of the picture, so the ribbon brightens the field behind it
     # (lower left) against the field ahead (lower right); at rest both match.
