@@ -9,6 +9,7 @@
 #include "gl_window.h"
 #include "options.h"
 #include "random.h"
+#include "test_support.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -22,19 +23,6 @@ void TransformByModelview(const float p[3], float out[3])
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     for (int r = 0; r < 3; r++)
         out[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
-}
-
-int DrawsBetween(uint32_t from, uint32_t to)
-{
-    uint32_t saved = gRandomState;
-    gRandomState = from;
-    int n = 0;
-    while (gRandomState != to && n < 100000) {
-        RandomInt();
-        n++;
-    }
-    gRandomState = saved;
-    return n;
 }
 
 void Project()

@@ -35,12 +35,6 @@ int LitPixels(int x, int y, int w, int h)
     return n;
 }
 
-void Clear()
-{
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 void Overlay()
 {
     glViewport(0, 0, 640, 480);
@@ -84,7 +78,7 @@ protected:
         glFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 1000.0);
         CameraApplyView();
         glEnable(GL_DEPTH_TEST);
-        Clear();
+        ClearFrame();
     }
     void TearDown() override
     {
@@ -190,7 +184,7 @@ TEST_F(HudTest, FlashCoversTheScreenAndBannerItsBand)
     EXPECT_GT(LitPixels(0, 0, 640, 480), 640 * 480 * 9 / 10);
     gFlashAlpha = 0.0f;
 
-    Clear();
+    ClearFrame();
     Overlay();
     glEnable(GL_BLEND);
     gLevelCountdown = 1.0f; // all three copies on (120, 100, 400, 100)
@@ -204,14 +198,14 @@ TEST_F(HudTest, FlashCoversTheScreenAndBannerItsBand)
 
 TEST_F(HudTest, QuadAndDiscFillTheirBoxes)
 {
-    Clear();
+    ClearFrame();
     Overlay();
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     DrawQuad(100.0f, 50.0f, 40.0f, 20.0f);
     EXPECT_EQ(LitPixels(100, 50, 40, 20), 800);
     EXPECT_EQ(LitPixels(0, 0, 640, 50), 0);
     EXPECT_EQ(LitPixels(0, 70, 640, 20), 0);
-    Clear();
+    ClearFrame();
     DrawDisc(200.0f, 200.0f, 100.0f, 60.0f);
     EXPECT_EQ(LitPixels(245, 225, 10, 10), 100); // the middle
     EXPECT_EQ(LitPixels(200, 200, 8, 5), 0);     // the box's corner lies outside
@@ -224,7 +218,7 @@ TEST_F(HudTest, SparklesDrawWhileAlive)
     MenuSparkle records[kMenuSparkles] = {};
     int32_t count = 0;
     SpawnSparkleInWindow(records, &count, 320.0f, 240.0f, 40.0f, 640, 480);
-    Clear();
+    ClearFrame();
     Overlay();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -234,7 +228,7 @@ TEST_F(HudTest, SparklesDrawWhileAlive)
     EXPECT_GT(px[1], 200); // green
     EXPECT_GT(LitPixels(280, 200, 80, 80), 3000);
     records[0].life = 0.0f;
-    Clear();
+    ClearFrame();
     DrawSparkles(records, count);
     EXPECT_EQ(LitPixels(0, 0, 640, 480), 0);
 }

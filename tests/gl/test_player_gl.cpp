@@ -11,6 +11,7 @@
 #include "player.h"
 #include "random.h"
 #include "setbacks.h"
+#include "test_support.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -19,39 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-int DrawsBetween(uint32_t from, uint32_t to)
-{
-    uint32_t saved = gRandomState;
-    gRandomState = from;
-    int n = 0;
-    while (gRandomState != to && n < 100000) {
-        RandomInt();
-        n++;
-    }
-    gRandomState = saved;
-    return n;
-}
-
-void LookFrom(const Vec3& eye, const Vec3& target)
-{
-    CameraReset();
-    gCamEye.Set(eye);
-    gCamTarget = target;
-    CameraRebuildBasis();
-    CameraOrthonormalize();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, 640, 480);
-    glFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 1000.0);
-    CameraApplyView();
-}
-
-void Clear()
-{
-    glClearColor(0.0f, 0.0f, 0.15f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 // Pixels brighter than the background in a window rectangle (GL rows).
 int BrightPixels(const std::vector<unsigned char>& px, int x0, int y0, int x1, int y1)
@@ -118,13 +86,13 @@ TEST(PlayerGl, RiderWithTrailFlameAndGlowFromTheSide)
     EXPECT_NEAR(at->y, 0.0f, 0.05f);
 
     LookFrom(Vec3{9.0f, -4.0f, 3.5f}, Vec3{0.0f, -2.0f, 1.0f});
-    Clear();
+    ClearFrame();
     rider.thrust = 0.0f;
     rider.Draw();
     DrawEmitters();
     std::vector<unsigned char> plain = ReadPixels(0, 0, 640, 480);
 
-    Clear();
+    ClearFrame();
     rider.thrust = 20.0f;
     rider.Draw();
     DrawEmitters();
@@ -184,7 +152,7 @@ TEST(PlayerGl, GlowsByWeaponAndMode)
         rider.velocity = Vec3{0.0f, c.forwardSpeed, 0.0f};
         rider.weaponGlow->flags = EmitterVisible; // left from an earlier frame
         rider.swordGlow->flags = EmitterVisible;
-        Clear();
+        ClearFrame();
         rider.Draw();
         EXPECT_EQ((rider.weaponGlow->flags & EmitterVisible) != 0, c.glow) << c.mode << " " << c.weapon;
         EXPECT_EQ((rider.swordGlow->flags & EmitterVisible) != 0, c.sword) << c.forwardSpeed;
@@ -210,7 +178,7 @@ TEST(PlayerGl, ShadowOnlyInLevelsAndMenus)
     int bright[4] = {};
     for (int mode : {0, 1, 2, 3}) {
         gGameMode = mode;
-        Clear();
+        ClearFrame();
         rider.DrawRider();
         bright[mode] = BrightPixels(ReadPixels(0, 0, 640, 480), 0, 0, 640, 480);
     }
@@ -227,11 +195,11 @@ TEST(PlayerGl, NoTrailRightAfterAReset)
     Player rider;
     rider.trailHead = -1; // the intro and the frame after every reset
     LookFrom(Vec3{9.0f, -4.0f, 3.5f}, Vec3{0.0f, 0.0f, 1.0f});
-    Clear();
+    ClearFrame();
     rider.DrawTrail();
     EXPECT_EQ(BrightPixels(ReadPixels(0, 0, 640, 480), 0, 0, 640, 480), 0);
     rider.UpdateTrail(); // refilled at the rider: still nothing visible
-    Clear();
+    ClearFrame();
     rider.DrawTrail();
     EXPECT_EQ(BrightPixels(ReadPixels(0, 0, 640, 480), 0, 0, 640, 480), 0);
     GLboolean depthMask = GL_TRUE;
@@ -252,7 +220,7 @@ TEST(PlayerGl, SetbacksDrawFiveRandomsPerSegmentAndStepTheZap)
     gZapPhase = 0.0f;
     gZapFrame = 0.75f;
     gDt = 0.06f; // 20 x 0.06 = 1.2: one frame step
-    Clear();
+    ClearFrame();
     uint32_t before = gRandomState;
     DrawSetbacks(&field);
     EXPECT_EQ(DrawsBetween(before, gRandomState), 20);
@@ -287,7 +255,7 @@ TEST(PlayerGl, EmittersDrawOneTwistPerVisibleGlowOverEverything)
     sweep.velocity = Vec3{0.0f, 10.0f, 0.0f};
     sweep.position = Vec3{2.0f, 0.0f, 0.0f};
     sweep.colour.w = 1.0f;
-    Clear();
+    ClearFrame();
     uint32_t before = gRandomState;
     DrawEmitters();
     EXPECT_EQ(DrawsBetween(before, gRandomState), 1) << "the spark's twist only";
@@ -312,7 +280,7 @@ TEST(PlayerGl, SecondPlayersTrailIsPurpleWithTwoPlayers)
     for (const Case& c : cases) {
         gNumPlayers = c.players;
         RideUp(c.rider);
-        Clear();
+        ClearFrame();
         c.rider->DrawTrail();
         std::vector<unsigned char> px = ReadPixels(0, 0, 640, 480);
         // The brightest trail pixel: purple has red and blue well above green.

@@ -15,44 +15,12 @@
 #include "player.h"
 #include "random.h"
 #include "shot.h"
+#include "test_support.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-int DrawsBetween(uint32_t from, uint32_t to)
-{
-    uint32_t saved = gRandomState;
-    gRandomState = from;
-    int n = 0;
-    while (gRandomState != to && n < 100000) {
-        RandomInt();
-        n++;
-    }
-    gRandomState = saved;
-    return n;
-}
-
-void LookFrom(const Vec3& eye, const Vec3& target)
-{
-    CameraReset();
-    gCamEye.Set(eye);
-    gCamTarget = target;
-    CameraRebuildBasis();
-    CameraOrthonormalize();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, 640, 480);
-    glFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 1000.0);
-    CameraApplyView();
-}
-
-void Clear()
-{
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 int LitPixels(int x0, int y0, int w, int h)
 {
@@ -85,7 +53,7 @@ protected:
         gGameMode = 3;
         gLevelCountdown = 0.0f;
         LookFrom(Vec3{0.0f, -30.0f, 10.0f}, Vec3{0.0f, 0.0f, 3.0f});
-        Clear();
+        ClearFrame();
     }
     void TearDown() override
     {
@@ -141,7 +109,7 @@ TEST_F(DrawTest, BubbleBodyIconAndShieldFlicker)
 
     // During the countdown only the icon is drawn; a kind with no icon then
     // draws nothing, and a kind beyond the table is drawn without one.
-    Clear();
+    ClearFrame();
     gLevelCountdown = 3.0f;
     Bubble odd(40);
     odd.flags = BubbleActive;
@@ -178,7 +146,7 @@ TEST_F(DrawTest, DeadBossDrawsNothingLiveBossAndProjectilesDraw)
     EXPECT_EQ(dst, GL_ONE);
 
     // A splash beside the boss adds pixels.
-    Clear();
+    ClearFrame();
     gBoss->dead = 1;
     gBoss->launchState[0] = LaunchSplash;
     gBoss->launchTimer[0] = 5.0f;
@@ -198,7 +166,7 @@ TEST_F(DrawTest, EveryCrawlerDraws)
 {
     const int types[] = {2, 5, 6};
     for (int type : types) {
-        Clear();
+        ClearFrame();
         gBoss->InitForLevel(type);
         gBoss->dead = 1;
         gBoss->launchState[0] = LaunchCrawling;

@@ -1,6 +1,8 @@
 // The hidden GL window of the window tests.
 #include "gl_window.h"
 
+#include "camera.h"
+
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -50,4 +52,24 @@ std::vector<unsigned char> ReadPixels(int x, int y, int width, int height)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+}
+
+void LookFrom(const Vec3& eye, const Vec3& target)
+{
+    CameraReset();
+    gCamEye.Set(eye);
+    gCamTarget = target;
+    CameraRebuildBasis();
+    CameraOrthonormalize();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, 640, 480);
+    glFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 1000.0);
+    CameraApplyView();
+}
+
+void ClearFrame()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

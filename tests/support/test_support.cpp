@@ -1,6 +1,8 @@
 // Temporary folders and file helpers for the tests.
 #include "test_support.h"
 
+#include "random.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -53,4 +55,17 @@ bool FileExists(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+int DrawsBetween(uint32_t from, uint32_t to)
+{
+    uint32_t saved = gRandomState;
+    gRandomState = from;
+    int n = 0;
+    while (gRandomState != to && n < 100000) {
+        RandomInt();
+        n++;
+    }
+    gRandomState = saved;
+    return n;
 }

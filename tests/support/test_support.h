@@ -1,6 +1,7 @@
 // Helpers shared by the tests: temporary folders and whole-file reads and writes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with its
@@ -24,3 +25,7 @@ private:
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
+
+// How many RandomInt() draws lead from one generator state to another (up to
+// 100000); the state itself is left as it was.
+int DrawsBetween(uint32_t from, uint32_t to);

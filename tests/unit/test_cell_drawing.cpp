@@ -3,6 +3,7 @@
 #include "cell_field.h"
 #include "field_drawing.h"
 #include "random.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,6 @@ void ExpectColour(const Vec4& c, float r, float g, float b, float a)
 }
 
 // How many RandomInt draws took the generator from one state to another.
-int DrawsBetween(uint32_t from, uint32_t to)
-{
-    uint32_t saved = gRandomState;
-    gRandomState = from;
-    int n = 0;
-    while (gRandomState != to && n < 100) {
-        RandomInt();
-        n++;
-    }
-    gRandomState = saved;
-    return n;
-}
-
 } // namespace
 
 TEST(CellDrawing, GenerationBlendTable)

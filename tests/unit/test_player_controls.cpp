@@ -9,6 +9,7 @@
 #include "input.h"
 #include "player.h"
 #include "random.h"
+#include "test_support.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,19 +19,6 @@
 namespace {
 
 // How many RandomInt draws lead from one generator state to another.
-int DrawsBetween(uint32_t from, uint32_t to)
-{
-    uint32_t saved = gRandomState;
-    gRandomState = from;
-    int n = 0;
-    while (gRandomState != to && n < 100000) {
-        RandomInt();
-        n++;
-    }
-    gRandomState = saved;
-    return n;
-}
-
 class Controls : public ::testing::Test {
 protected:
     Player player; // index 0, alone in gPlayers
