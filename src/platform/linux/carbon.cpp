@@ -3,6 +3,8 @@
 // references name real paths.
 #include "carbon.h"
 
+#include "fixed_step_clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -630,6 +632,8 @@ void Microseconds(UnsignedWide* microTickCount)
     uint64_t count;
     if (sFakeMicroseconds >= 0) {
         count = (uint64_t)sFakeMicroseconds;
+    } else if (FixedStepClockOn()) {
+        count = (uint64_t)FixedStepMicroseconds();
     } else {
         timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);

@@ -1,6 +1,8 @@
 // Frame pacing over the monotonic clock and the GLX swap-interval extensions.
 #include "display_pacing.h"
 
+#include "fixed_step_clock.h"
+
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <ctime>
@@ -24,6 +26,7 @@ void SleepUntilFrameDue(uint32_t minMs)
         now = MonotonicMicroseconds();
     }
     last = now;
+    FixedStepFramePaced();
 }
 
 void EnableGlxSwapInterval()

@@ -1,6 +1,8 @@
 // Windows service stand-ins over POSIX.
 #include "win32.h"
 
+#include "fixed_step_clock.h"
+
 #include <ctime>
 
 static int64_t sFakeCounter = -1;
@@ -15,6 +17,10 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count)
 {
     if (sFakeCounter >= 0) {
         count->QuadPart = sFakeCounter;
+        return 1;
+    }
+    if (FixedStepClockOn()) {
+        count->QuadPart = FixedStepMicroseconds();
         return 1;
     }
     timespec now;

@@ -1,0 +1,29 @@
+// The tests' frame clock. With KIPS_FRAME_STEP_MS set to a whole number of
+// milliseconds (1 to 1000), the stand-in counters of both sides read the
+// number of paced frames times that step instead of the real time, so every
+// frame lasts exactly one step however busy the machine is. Frame pacing still
+// sleeps on the real clock, so a run stays watchable. Unset, the real clock runs.
+#pragma once
+
+#include <cstdint>
+
+// Whether the variable asked for the fixed step (read once, on first use).
+bool FixedStepClockOn();
+
+// Frames paced so far times the step, in microseconds.
+int64_t FixedStepMicroseconds();
+
+// Called by the frame pacing once per frame: advances the clock by one step
+// unless it is held at the frame reached.
+void FixedStepFramePaced();
+
+// Frames the clock has advanced over so far.
+int64_t FixedStepFrames();
+
+// Holds the clock once it has advanced over frame frames: later frames last
+// no time (the world stands still while the program keeps drawing). A
+// negative frame lets it run again.
+void HoldFixedStepClockAt(int64_t frame);
+
+// Forgets the variable's value, the frames and the hold (for tests).
+void ResetFixedStepClock();

@@ -1,0 +1,67 @@
+#include "fixed_step_clock.h"
+#include "platform/platform.h"
+#include "win32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+class FixedStepClock : public ::testing::Test {
+protected:
+    void SetUp() override { ResetFixedStepClock(); }
+    void TearDown() override
+    {
+        unsetenv("KIPS_FRAME_STEP_MS");
+        ResetFixedStepClock();
+    }
+    static int64_t Counter()
+    {
+        LARGE_INTEGER count;
+        QueryPerformanceCounter(&count);
+        return count.QuadPart;
+    }
+};
+
+TEST_F(FixedStepClock, OnlyAWholeStepFrom1To1000SwitchesItOn)
+{
+    const struct {
+        const char* value;
+        bool on;
+    } cases[] = {{"16", true}, {"1", true}, {"1000", true}, {"0", false},     {"1001", false},
+                 {"-16", false}, {"16ms", false}, {"", false}, {"99999999999999999999", false}};
+    for (const auto& c : cases) {
+        setenv("KIPS_FRAME_STEP_MS", c.value, 1);
+        ResetFixedStepClock();
+        EXPECT_EQ(FixedStepClockOn(), c.on) << '"' << c.value << '"';
+    }
+    unsetenv("KIPS_FRAME_STEP_MS");
+    ResetFixedStepClock();
+    EXPECT_FALSE(FixedStepClockOn());
+}
+
+TEST_F(FixedStepClock, EachPacedFrameAdvancesTheCounterByOneStepUntilHeld)
+{
+    setenv("KIPS_FRAME_STEP_MS", "16", 1);
+    EXPECT_EQ(Counter(), 0);
+    for (int frame = 1; frame <= 3; frame++) {
+        PlatformPaceFrame(0);
+        EXPECT_EQ(Counter(), frame * 16000);
+        EXPECT_EQ(Counter(), frame * 16000) << "reading the counter does not advance it";
+    }
+    HoldFixedStepClockAt(5);
+    for (int i = 0; i < 4; i++)
+        PlatformPaceFrame(0);
+    EXPECT_EQ(FixedStepFrames(), 5);
+    EXPECT_EQ(Counter(), 5 * 16000);
+    HoldFixedStepClockAt(-1);
+    PlatformPaceFrame(0);
+    EXPECT_EQ(Counter(), 6 * 16000);
+}
+
+TEST_F(FixedStepClock, TheRealClockRunsWhenItIsOff)
+{
+    PlatformPaceFrame(0);
+    PlatformPaceFrame(0);
+    EXPECT_EQ(FixedStepFrames(), 0);
+    EXPECT_GT(Counter(), 0);
+}
