@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with its
@@ -29,3 +30,11 @@ bool FileExists(const std::string& path);
 // How many RandomInt() draws lead from one generator state to another (up to
 // 100000); the state itself is left as it was.
 int DrawsBetween(uint32_t from, uint32_t to);
+
+// Runs body in a child process as an ordinary user (root first drops to the
+// user nobody), so that file permissions act as they do for a player. Returns
+// the body's result (0 to 255), or -1 when the child could not run it.
+int RunAsOrdinaryUser(const std::function<int()>& body);
+
+// The names in a folder, sorted, without "." and "..".
+std::string ListFolder(const std::string& path);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -306,6 +307,18 @@ TEST_F(Languages, LooseFilesComeFirstAndWinOverTheArchive)
     EXPECT_EQ(textures, (std::vector<std::pair<int, std::string>>{
                             {89, "English_flag"}, {90, "English_French_flag"}, {91, "zulu_flag"}, {92, "Russian_flag"}}));
     EXPECT_STREQ(CurrentLanguageName(), "English");
+}
+
+TEST_F(Languages, SpecialFilesAreNotListed)
+{
+    Loose("language_English.txt", "loose English");
+    ASSERT_EQ(symlink("/dev/zero", dir.file("textures/language_Zero.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("textures/language_Fifo.txt").c_str(), 0644), 0);
+    // A flag picture that is a FIFO is probed as missing too.
+    ASSERT_EQ(mkfifo(dir.file("textures/English_English_flag.jpg").c_str(), 0644), 0);
+    InitLanguages();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"English"}));
+    EXPECT_EQ(textures, (std::vector<std::pair<int, std::string>>{{89, "English_flag"}}));
 }
 
 TEST_F(Languages, ListStopsAtThirtyLanguages)
