@@ -4,6 +4,7 @@
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "options.h"
+#include "picture_catalogue.h"
 #include "platform/platform.h"
 #include "quicktime.h"
 #include "test_support.h"
@@ -87,6 +88,27 @@ TEST(MacListing, EveryItemOnceThenNothing)
     EXPECT_EQ(boards, std::vector<std::string>{"board_folder"});
     std::sort(players.begin(), players.end());
     EXPECT_EQ(players, (std::vector<std::string>{"player_kip.jpg", "player_new.jpg"}));
+    MacShutdown();
+}
+
+TEST(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
+{
+    MacGame mac;
+    std::string textures = mac.game + "/textures";
+    WriteWholeFile(textures + "/player_a:b.jpg", "x"); // listed as player_a/b.jpg
+    WriteWholeFile(textures + "/player_Big Kip.jpg", "x");
+    WriteWholeFile(textures + "/player_Zed.jpg", "x");
+    ASSERT_EQ(MacStartup(), 1);
+    ClearCharacterImages();
+    testing::internal::CaptureStdout();
+    PlatformListTextureFiles("player_", ".jpg", [](const char* name, void*) { AddPlayerImage(name); },
+                             nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(gNumPlayerImages, 1);
+    EXPECT_STREQ(gPlayerImages[0]->baseName, "player_Zed");
+    EXPECT_NE(out.find("picture name holds a path step, skipped: player_a/b.jpg\n"), std::string::npos);
+    EXPECT_NE(out.find("picture name holds a blank, skipped: player_Big Kip.jpg\n"), std::string::npos);
+    ClearCharacterImages();
     MacShutdown();
 }
 
