@@ -4,6 +4,7 @@
 
 #include "carousel.h"
 #include "cell_field.h"
+#include "frame_timer.h"
 #include "frame_update.h"
 #include "help_pages.h"
 #include "language.h"
@@ -167,8 +168,7 @@ static void ClickPictureArrow(int32_t b)
     int32_t arrow = b - (board ? 24 : 20); // 0, 1 player 1; 2, 3 player 2
     int p = arrow / 2;
     int32_t delta = (arrow % 2) ? 1 : -1;
-    if (!board)
-        gPreviewSpin[p] = 900.0f * (float)delta;
+    gPreviewSpin[p] = 900.0f * (float)delta; // board arrows spin the preview the same way
     Player* player = p == 0 ? gPlayer1 : gPlayer2;
     if (!player || player->index < 0 || player->index > 1)
         return;
@@ -251,6 +251,20 @@ static void ClickMenuScreen(Menu* menu, int32_t b)
     }
 }
 
+// A rider the game starts with: upright, heading 90 and off the ramps, so
+// that nothing of a flight left from the pause screen stays.
+static void StartRider(Player* player)
+{
+    const Vec3 origin{0.0f, 0.0f, 0.0f};
+    Mat4FromEuler(&player->body, 90.0f, 0.0f, 0.0f);
+    Mat4SetColumn(&player->body, 3, &origin);
+    Mat4Copy(&player->draw, &player->body);
+    player->flags &= ~(uint32_t)PlayerOnRamp;
+    player->velocity = origin;
+    Mat4Copy(&player->previous, &player->body);
+    player->trailHead = -1;
+}
+
 // Puts a rider at the origin, at rest, with its trail refilled.
 static void ResetRider(Player* player)
 {
@@ -276,6 +290,11 @@ static void ClickPauseScreen(Menu* menu, int32_t b)
     case 7:
         gGameMode = 0;
         menu->screen = ScreenMain;
+        // The world runs on behind the menus: a level-complete countdown
+        // must not end the abandoned level there (and throw the player into
+        // the hub), and the pause's time scale must not slow the menus.
+        gLevelCountdown = 0.0f;
+        gTimeScale = 1.0f;
         break;
     case 9:
         if (gNumPlayers == 2) {
@@ -361,6 +380,10 @@ void Menu::StartGame()
 {
     if (gGameMode != 0)
         return;
+    // Nothing of a game left from the pause screen carries over: no
+    // countdown of its level, no pause time scale.
+    gLevelCountdown = 0.0f;
+    gTimeScale = 1.0f;
     if (gField)
         gField->Clear();
     ResetLevelRecords();
@@ -378,7 +401,7 @@ void Menu::StartGame()
             p->flags |= PlayerActive;
         else
             p->flags &= ~(uint32_t)PlayerActive;
-        ResetRider(p);
+        StartRider(p);
     }
     gGameMode = 1;
 }
