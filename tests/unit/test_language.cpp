@@ -486,6 +486,20 @@ TEST(ShippedLanguages, ParseCompletelyWithTheGeneratedFont)
                 EXPECT_STREQ(table->lines[i], gTextLines[i]) << "slot " << i;
             }
         }
+        // The barriers take ATTITUDE: the setbacks text names the third meter
+        // of the meters text, as the language writes it, and not the first.
+        std::string meters = table->lines[30];
+        std::vector<std::string> names;
+        for (size_t at = 0; names.size() < 3 && at < meters.size();) {
+            size_t end = meters.find('\n', at);
+            std::string line = meters.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            size_t colon = line.find(':');
+            names.push_back(line.substr(0, line.find_last_not_of(' ', colon - 1) + 1));
+            at = end == std::string::npos ? meters.size() : end + 1;
+        }
+        ASSERT_EQ(names.size(), 3u) << s.name;
+        EXPECT_NE(strstr(table->lines[32], names[2].c_str()), nullptr) << s.name << ": " << table->lines[32];
+        EXPECT_EQ(strstr(table->lines[32], names[0].c_str()), nullptr) << s.name << ": " << table->lines[32];
         EXPECT_STREQ(table->lines[73], "font2Ar24") << s.name;
         EXPECT_STREQ(table->lines[74], "font2Ar24000") << s.name;
         EXPECT_EQ(strncmp(table->lines[75], "----Checkpoint", 14), 0) << s.name;
