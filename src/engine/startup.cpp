@@ -94,6 +94,15 @@ void CreateGameObjects()
     SelectLanguageByName(gOptionLanguage); // 15: after 12, it reloads the font
 }
 
+void RunMainLoop()
+{
+    // Closing the window from outside returns here instead of ending the
+    // process inside GLUT, so that the shut-down below runs.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutMainLoop();
+    PlatformShutdown();
+}
+
 void Quit(int code)
 {
     if (gWindowId >= 0) // tests reach here without a window

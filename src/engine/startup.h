@@ -17,5 +17,9 @@ void RegisterCallbacks();
 
 void CreateGameObjects();
 
+// The GLUT main loop; when it returns (the window was closed from outside),
+// the platform shuts down as Quit does, and the program may return.
+void RunMainLoop();
+
 // Closes the window and ends the process with the given status.
 [[noreturn]] void Quit(int code);

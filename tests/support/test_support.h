@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes away. With enter set, the working folder
@@ -38,3 +40,13 @@ int RunAsOrdinaryUser(const std::function<int()>& body);
 
 // The names in a folder, sorted, without "." and "..".
 std::string ListFolder(const std::string& path);
+
+// Runs this test program again in a child process with the environment
+// variables added, running only the named test ("Suite.Name"); returns its
+// exit status, or -1 when it did not exit normally.
+int RunTestInChild(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env);
+
+// The capture file of OpenAL Soft's wave back end: whether its RIFF and data
+// sizes were written (not left as placeholders), as the back end does when
+// its device stops.
+bool WaveCaptureIsFinished(const std::string& path);

@@ -22,6 +22,9 @@ int PlatformStartup()
 
 void PlatformShutdown()
 {
+    // The audio device is closed before the process ends, so that the sound
+    // service finishes its output.
+    CloseSoundManager();
 }
 
 uint32_t ElapsedMilliseconds()
