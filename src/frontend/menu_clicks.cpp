@@ -251,12 +251,22 @@ static void ClickMenuScreen(Menu* menu, int32_t b)
     }
 }
 
-// A rider the game starts with: upright, heading 90 and off the ramps, so
-// that nothing of a flight left from the pause screen stays.
+// A rider the game starts with: upright and off the ramps, so that nothing
+// of a flight left from the pause screen stays. An upright rider keeps its
+// frame as it is; a tilted one is stood up on its heading (heading 0 when it
+// points straight up or down).
 static void StartRider(Player* player)
 {
     const Vec3 origin{0.0f, 0.0f, 0.0f};
-    Mat4FromEuler(&player->body, 90.0f, 0.0f, 0.0f);
+    const Vec3* up = player->body.Up();
+    const Vec3* forward = player->body.Forward();
+    bool upright = up->z > 0.99999f && forward->z < 1e-5f && forward->z > -1e-5f;
+    if (!upright) {
+        float heading = 0.0f;
+        if (forward->x * forward->x + forward->y * forward->y > 1e-6f)
+            heading = ArcTan2Deg(-forward->x, forward->y);
+        Mat4FromEuler(&player->body, heading, 0.0f, 0.0f);
+    }
     Mat4SetColumn(&player->body, 3, &origin);
     Mat4Copy(&player->draw, &player->body);
     player->flags &= ~(uint32_t)PlayerOnRamp;

@@ -392,7 +392,7 @@ TEST_F(HubGame, ANewGameAfterAnAbandonedFlightStartsWithUprightRidersAtRest)
     gGameMode = 2;
     for (Player* p : {gPlayer1, gPlayer2}) {
         EXPECT_NEAR(p->body.Up()->z, 1.0f, 1e-5f) << p->index;
-        EXPECT_NEAR(p->body.Forward()->x, -1.0f, 1e-5f) << p->index; // heading 90
+        EXPECT_NEAR(p->body.Forward()->z, 0.0f, 1e-5f) << p->index; // on its heading
         EXPECT_NEAR(p->draw.Up()->z, 1.0f, 1e-5f) << p->index;
         EXPECT_EQ(p->flags & PlayerOnRamp, 0u) << p->index;
     }
@@ -425,4 +425,18 @@ TEST_F(HubGame, TheLevelStartKeepsTheBossTurnAndGivesItTheLevelsType)
     EXPECT_EQ(gBoss->launchTexture, BossLaunchTexture(5));
     for (int k = 0; k < 12; k++) // the rotation columns, as they were
         EXPECT_FLOAT_EQ(gBoss->placement.m[k], before.m[k]) << k;
+}
+
+TEST_F(HubGame, AnUprightRiderKeepsItsFrameAtTheGameStart)
+{
+    Mat4FromEuler(&gPlayer1->body, 30.0f, 0.0f, 0.0f);
+    const Mat4 before = gPlayer1->body;
+    Mat4Translation(&gPlayer2->body, 5.0f, 6.0f, 0.0f); // heading 0
+    gGameMode = 0;
+    gMenu->StartGame();
+    for (int k = 0; k < 12; k++)
+        EXPECT_EQ(gPlayer1->body.m[k], before.m[k]) << k;
+    EXPECT_EQ(gPlayer2->body.Forward()->y, 1.0f);
+    EXPECT_EQ(gPlayer2->body.m[12], 0.0f);
+    EXPECT_EQ(gPlayer2->body.m[13], 0.0f);
 }

@@ -5,6 +5,7 @@
 #include "mac_startup.h"
 #include "options.h"
 #include "picture_catalogue.h"
+#include "save_games.h"
 #include "platform/platform.h"
 #include "quicktime.h"
 #include "test_support.h"
@@ -110,6 +111,37 @@ TEST(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
     EXPECT_NE(out.find("picture name holds a blank, skipped: player_Big Kip.jpg\n"), std::string::npos);
     ClearCharacterImages();
     MacShutdown();
+}
+
+// The files beside the bundle follow the same rule as the Windows side's: a
+// file the player cannot write (or, for the saves, read) is not replaced.
+TEST(MacFilesBesideTheBundle, FilesThatCannotBeWrittenAreNotReplaced)
+{
+    MacGame mac;
+    ASSERT_EQ(chmod(mac.dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(mac.game.c_str(), 0777), 0);
+    gSaveGames = SaveGames{};
+    int result = RunAsOrdinaryUser([&] {
+        WriteWholeFile(mac.game + "/savegames.txt", "old saves\n");
+        WriteWholeFile(mac.game + "/options.txt", "gOptionWaves = 0\n");
+        if (chmod((mac.game + "/savegames.txt").c_str(), 0444) != 0 ||
+            chmod((mac.game + "/options.txt").c_str(), 0644) != 0 || MacStartup() != 1)
+            return 1;
+        ReadSaveGames();
+        WriteSaveGames();
+        ReadOptions();
+        WriteOptions();
+        MacShutdown();
+        return 0;
+    });
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(ReadWholeFile(mac.game + "/savegames.txt"), "old saves\n");
+    struct stat info;
+    ASSERT_EQ(stat((mac.game + "/savegames.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    // The writable options file is rewritten in its canonical form.
+    EXPECT_EQ(ReadWholeFile(mac.game + "/options.txt").compare(0, 40, "This is the options file for Kip's game!"), 0);
+    EXPECT_EQ(ListFolder(mac.game), "KipsGame.app\noptions.txt\nsavegames.txt\ntextures\n");
 }
 
 TEST(MacListing, NothingBeforeTheApplicationFolderIsKnown)
