@@ -8,10 +8,13 @@ from harness import journey, check
 SCREEN = (1152, 864)  # not the game's own 640 x 480 nor the harness's default screen
 
 
-def wait_geometry(game, wanted, timeout=30):
-    """Waits until the window reports the wanted place and size."""
+def wait_geometry(game, wanted, timeout=60, steady=10):
+    """Waits until the window reports the wanted place and size in `steady`
+    polls in a row (on the way the window may pass through it for a moment)."""
+    seen = 0
     for _ in range(int(timeout / 0.1)):
-        if game.geometry() == wanted:
+        seen = seen + 1 if game.geometry() == wanted else 0
+        if seen >= steady:
             return
         game.frames(0.1)
     check(False, f"window geometry {game.geometry()}, expected {wanted}")
