@@ -2,6 +2,51 @@
 #include "file_bytes.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FILE* OpenRegularFile(const char* path, const char* mode)
+{
+    if (!path || !mode)
+        return nullptr;
+    bool update = strchr(mode, '+') != nullptr;
+    int flags;
+    switch (mode[0]) {
+    case 'r':
+        flags = update ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT;
+        break;
+    case 'a':
+        flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return nullptr;
+    }
+    // Non-blocking, so that opening a FIFO returns at once; truncation waits
+    // until the file is known to be a regular one.
+    int fd = open(path, flags | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    int status = fcntl(fd, F_GETFL);
+    if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1 ||
+        (mode[0] == 'w' && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, mode);
+    if (!file)
+        close(fd);
+    return file;
+}
 
 unsigned char* ReadAndCloseFile(FILE* file, size_t* length)
 {

@@ -164,6 +164,7 @@ void OnIdle()
         break;
     }
 
+    KeepFullScreenWindowInPlace();
     glutPostRedisplay();
     if (gQuitRequested) {
         gQuitRequested = 0;
@@ -175,6 +176,7 @@ void OnReshape(int width, int height)
 {
     gWindowSize[0] = width;
     gWindowSize[1] = height;
+    FullScreenWindowReshaped();
 }
 
 void OnKeyDown(unsigned char key, int, int)

@@ -16,6 +16,20 @@ extern "C" {
 
 int gImageLoadFlags = 0;
 
+static int sDriverTextureLimit = 0;
+
+void SetDriverTextureLimit(int maxTextureSize)
+{
+    sDriverTextureLimit = maxTextureSize;
+}
+
+int ImageSideLimit()
+{
+    if (sDriverTextureLimit > 0 && sDriverTextureLimit < kMaxImageSide)
+        return sDriverTextureLimit;
+    return kMaxImageSide;
+}
+
 // The memory source: one record for every memory decode (decodes never
 // overlap), with the block being decoded.
 static jpeg_source_mgr sMemorySource;
@@ -114,8 +128,8 @@ bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned cha
     // Grayscale files decode as RGB too; other colour spaces are refused.
     bool usable = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB ||
                   cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    if (!usable || cinfo.image_width > (JDIMENSION)kMaxImageSide ||
-        cinfo.image_height > (JDIMENSION)kMaxImageSide) {
+    const JDIMENSION limit = (JDIMENSION)ImageSideLimit();
+    if (!usable || cinfo.image_width > limit || cinfo.image_height > limit) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

@@ -9,14 +9,23 @@
 // (alpha from red), 0x2 (whiten) and 0x10 (alpha from the mask picture).
 extern int gImageLoadFlags;
 
-// Pictures larger than this on either side are refused.
-const int kMaxImageSide = 16384;
+// Pictures larger than this on either side are refused before any pixel is
+// decoded: the game's own are at most 1024 a side, and no texture of the
+// programs' kind is larger than a driver's maximum.
+const int kMaxImageSide = 4096;
+
+// The driver's largest texture side (GL_MAX_TEXTURE_SIZE), which lowers the
+// limit where it is smaller; 0 or less when it is not known (the limit is
+// then kMaxImageSide). The texture table sets it before it loads a picture.
+void SetDriverTextureLimit(int maxTextureSize);
+// The side above which a picture is refused now.
+int ImageSideLimit();
 
 // Decodes a JPEG from an open file (file not null) or from size bytes at
 // data. Every given output is first set to 0/null. On success *pixels is a
 // malloc'd block of width x height x 4 bytes holding 3-byte RGB pixels in
 // rows 3 x width apart, bottom row first, and *bits is 24. False when there is
-// no input, the picture is over kMaxImageSide, does not decode to three
+// no input, a side is over ImageSideLimit(), it does not decode to three
 // components, or memory runs out. A damaged file ends the process through
 // libjpeg's standard error manager (its message, status 1).
 bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,

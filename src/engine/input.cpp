@@ -42,10 +42,24 @@ void SetKeyState(int key, int down)
         gKeyDown[partner] = (uint8_t)down;
 }
 
+// The pause screen is the menu's screen from the moment the game pauses: a
+// click before the HUD's next frame must not reach the screen the menu was
+// on before the game started.
+static void Pause()
+{
+    gPaused = 1;
+    if (gMenu)
+        gMenu->screen = ScreenPause;
+}
+
 void HandleEscape(int key)
 {
-    if (key == kKeyEscape && (gGameMode == 2 || gGameMode == 3))
-        gPaused = !gPaused;
+    if (key != kKeyEscape || (gGameMode != 2 && gGameMode != 3))
+        return;
+    if (gPaused)
+        gPaused = 0;
+    else
+        Pause();
 }
 
 void UpdateKeyEdges(int key)
@@ -95,7 +109,7 @@ void HandleMouseButton(int, int state, int x, int y)
             gMenu->Click(x, y);
         break;
     case MouseRoute::Pause:
-        gPaused = 1;
+        Pause();
         break;
     case MouseRoute::Nothing:
         break;

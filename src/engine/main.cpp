@@ -1,12 +1,10 @@
 // The program entry of both programs.
 #include "startup.h"
 
-#include <GL/freeglut.h>
-
 int main(int argc, char** argv)
 {
     if (!StartProgram(argc, argv))
         return 0;
-    glutMainLoop();
+    RunMainLoop();
     return 0;
 }

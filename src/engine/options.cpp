@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include "atomic_file.h"
+#include "file_bytes.h"
 #include "platform/platform.h"
 #include "text_file_lines.h"
 
@@ -72,7 +73,7 @@ static void ApplyOptionLine(const char* line)
 
 void ReadOptionsFrom(const char* path)
 {
-    FILE* f = fopen(path, "r");
+    FILE* f = OpenRegularFile(path, "r");
     if (!f)
         return;
     char line[2048];

@@ -5,6 +5,7 @@
 
 #include "atomic_file.h"
 #include "carousel.h"
+#include "file_bytes.h"
 #include "level_records.h"
 #include "menu.h"
 #include "picture_catalogue.h"
@@ -126,6 +127,10 @@ static void ReadWords(const char* s, size_t offset, size_t size)
         s = ReadWord(s, word, size);
         if (!s)
             return;
+        // The whole field is cleared first, as the writer keeps it: the check
+        // sums every shield byte, so nothing of an earlier line may stay
+        // hidden behind the terminator.
+        memset(field, 0, size);
         memcpy(field, word, strlen(word) + 1);
     }
 }
@@ -180,7 +185,7 @@ static void SetEmptySlots()
 void ReadSaveGamesFrom(const char* path)
 {
     const SaveGames backup = gSaveGames;
-    FILE* f = path ? fopen(path, "r") : nullptr;
+    FILE* f = path ? OpenRegularFile(path, "r") : nullptr;
     if (!f) {
         SetEmptySlots();
         return;
@@ -254,7 +259,9 @@ bool WriteSaveGamesTo(const char* path)
                      (int)s[0].check, (int)s[1].check, (int)s[2].check, (int)s[3].check);
     if (n < 0 || (size_t)n >= sizeof text)
         return false;
-    return WriteFileAtomically(path, text, (size_t)n);
+    // A save file that exists but cannot be read holds games this run never
+    // saw: it is not replaced.
+    return WriteFileAtomically(path, text, (size_t)n, ReplaceWhenReadableAndWritable);
 }
 
 void ReadSaveGames()

@@ -36,7 +36,8 @@ extern SaveGames gSaveGames; // all zero at load
 // of range, keeps its state from before the read.
 void ReadSaveGames();
 // Recomputes the four checks and writes savegames.txt. The old file is
-// replaced only by a complete new one; a failure keeps it and is silent.
+// replaced only by a complete new one, and only when it could be opened for
+// reading and for writing; a failure keeps it and is silent.
 void WriteSaveGames();
 // Copies the game in progress (players, difficulty, the riders' picture and
 // board names, the shield slots) into slot 0; count, play time and check

@@ -94,6 +94,54 @@ void CreateGameObjects()
     SelectLanguageByName(gOptionLanguage); // 15: after 12, it reloads the font
 }
 
+// Where the full-screen window is in its check.
+enum FullScreenCheck { CheckPlace, ReenterFullScreen, InPlace };
+static FullScreenCheck sFullScreenCheck = CheckPlace;
+static int sFullScreenChecks = 0;
+static const int kMaxFullScreenChecks = 600; // about ten seconds of frames
+
+void KeepFullScreenWindowInPlace()
+{
+    if (gOptionLaunchInWindow || gWindowId < 0 || sFullScreenCheck == InPlace ||
+        sFullScreenChecks >= kMaxFullScreenChecks)
+        return;
+    sFullScreenChecks++;
+    int width = glutGet(GLUT_WINDOW_WIDTH);
+    int height = glutGet(GLUT_WINDOW_HEIGHT);
+    bool screenSized = width == glutGet(GLUT_SCREEN_WIDTH) && height == glutGet(GLUT_SCREEN_HEIGHT);
+    bool atOrigin = glutGet(GLUT_WINDOW_X) == 0 && glutGet(GLUT_WINDOW_Y) == 0;
+    if (sFullScreenCheck == CheckPlace) {
+        if (screenSized && atOrigin) {
+            sFullScreenCheck = InPlace;
+        } else if (screenSized) {
+            // GLUT leaves its full-screen state to move the window; once it
+            // has left it at the origin, full screen is asked for again from
+            // there.
+            glutPositionWindow(0, 0);
+            sFullScreenCheck = ReenterFullScreen;
+        }
+    } else if (!screenSized && atOrigin) {
+        glutFullScreen();
+        sFullScreenCheck = CheckPlace;
+    }
+}
+
+void FullScreenWindowReshaped()
+{
+    if (sFullScreenCheck == InPlace)
+        sFullScreenCheck = CheckPlace;
+    sFullScreenChecks = 0;
+}
+
+void RunMainLoop()
+{
+    // Closing the window from outside returns here instead of ending the
+    // process inside GLUT, so that the shut-down below runs.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutMainLoop();
+    PlatformShutdown();
+}
+
 void Quit(int code)
 {
     if (gWindowId >= 0) // tests reach here without a window

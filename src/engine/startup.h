@@ -17,5 +17,16 @@ void RegisterCallbacks();
 
 void CreateGameObjects();
 
+// Full screen without a window manager: GLUT may leave the screen-sized
+// window off by its start position. While the program runs full screen and
+// its window is as large as the screen but not at (0, 0), this moves it
+// there; called every frame, it stops asking once the window was seen in
+// place (or after some seconds of frames). A reshape asks again.
+void KeepFullScreenWindowInPlace();
+void FullScreenWindowReshaped();
+// The GLUT main loop; when it returns (the window was closed from outside),
+// the platform shuts down as Quit does, and the program may return.
+void RunMainLoop();
+
 // Closes the window and ends the process with the given status.
 [[noreturn]] void Quit(int code);

@@ -38,7 +38,7 @@ char gTextLines[kTextLineCount][kTextLineSize] = {
     "Staying Healthy", // 29
     "HEALTH: fly to a hospital bubble.\nAMMO: fly to a pharmacy bubble.\nATTITUDE: fly to a home bubble.\nKeep all three full to stay strong!", // 30
     "Setbacks", // 31
-    "Watch out for the zappy walls! They bounce you back and take away some HEALTH.", // 32
+    "Watch out for the zappy walls! They bounce you back and take away some ATTITUDE.", // 32
     "Weapons and Ammo", // 33
     "Grab a weapon bubble to get a new weapon. Collect three of the same for a super shot! Every shot uses AMMO.", // 34
     "Customize Kip's Game!", // 35

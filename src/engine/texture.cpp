@@ -175,6 +175,11 @@ static TextureEntry* FindRow(int id)
 static void LoadRow(TextureEntry* row)
 {
     gImageLoadFlags = row->flags;
+    // Without a current context the query answers nothing and the limit
+    // stays the loader's own.
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    SetDriverTextureLimit(maxSide);
     char path[256];
     row->pixels = nullptr;
     if (BuildTexturePath(row->name, path))

@@ -4,6 +4,7 @@
 
 #include "carousel.h"
 #include "cell_field.h"
+#include "frame_timer.h"
 #include "frame_update.h"
 #include "help_pages.h"
 #include "language.h"
@@ -167,8 +168,7 @@ static void ClickPictureArrow(int32_t b)
     int32_t arrow = b - (board ? 24 : 20); // 0, 1 player 1; 2, 3 player 2
     int p = arrow / 2;
     int32_t delta = (arrow % 2) ? 1 : -1;
-    if (!board)
-        gPreviewSpin[p] = 900.0f * (float)delta;
+    gPreviewSpin[p] = 900.0f * (float)delta; // board arrows spin the preview the same way
     Player* player = p == 0 ? gPlayer1 : gPlayer2;
     if (!player || player->index < 0 || player->index > 1)
         return;
@@ -251,6 +251,30 @@ static void ClickMenuScreen(Menu* menu, int32_t b)
     }
 }
 
+// A rider the game starts with: upright and off the ramps, so that nothing
+// of a flight left from the pause screen stays. An upright rider keeps its
+// frame as it is; a tilted one is stood up on its heading (heading 0 when it
+// points straight up or down).
+static void StartRider(Player* player)
+{
+    const Vec3 origin{0.0f, 0.0f, 0.0f};
+    const Vec3* up = player->body.Up();
+    const Vec3* forward = player->body.Forward();
+    bool upright = up->z > 0.99999f && forward->z < 1e-5f && forward->z > -1e-5f;
+    if (!upright) {
+        float heading = 0.0f;
+        if (forward->x * forward->x + forward->y * forward->y > 1e-6f)
+            heading = ArcTan2Deg(-forward->x, forward->y);
+        Mat4FromEuler(&player->body, heading, 0.0f, 0.0f);
+    }
+    Mat4SetColumn(&player->body, 3, &origin);
+    Mat4Copy(&player->draw, &player->body);
+    player->flags &= ~(uint32_t)PlayerOnRamp;
+    player->velocity = origin;
+    Mat4Copy(&player->previous, &player->body);
+    player->trailHead = -1;
+}
+
 // Puts a rider at the origin, at rest, with its trail refilled.
 static void ResetRider(Player* player)
 {
@@ -276,6 +300,11 @@ static void ClickPauseScreen(Menu* menu, int32_t b)
     case 7:
         gGameMode = 0;
         menu->screen = ScreenMain;
+        // The world runs on behind the menus: a level-complete countdown
+        // must not end the abandoned level there (and throw the player into
+        // the hub), and the pause's time scale must not slow the menus.
+        gLevelCountdown = 0.0f;
+        gTimeScale = 1.0f;
         break;
     case 9:
         if (gNumPlayers == 2) {
@@ -361,6 +390,10 @@ void Menu::StartGame()
 {
     if (gGameMode != 0)
         return;
+    // Nothing of a game left from the pause screen carries over: no
+    // countdown of its level, no pause time scale.
+    gLevelCountdown = 0.0f;
+    gTimeScale = 1.0f;
     if (gField)
         gField->Clear();
     ResetLevelRecords();
@@ -378,7 +411,7 @@ void Menu::StartGame()
             p->flags |= PlayerActive;
         else
             p->flags &= ~(uint32_t)PlayerActive;
-        ResetRider(p);
+        StartRider(p);
     }
     gGameMode = 1;
 }

@@ -5,6 +5,7 @@
 #include "menu.h"
 #include "platform/platform.h"
 #include "player.h"
+#include "text_file_lines.h"
 #include "texture.h"
 
 #include <cstdio>
@@ -39,6 +40,21 @@ void SetCatalogueFolderLister(CatalogueFolderLister lister)
 // File names are handled in a 256-byte buffer: longer ones are not added.
 static const size_t kMaxFileName = 255;
 
+// Why a listed name cannot be a catalogue entry, or null when it can. The
+// save file's words are separated by blanks, so a name with a blank would
+// not survive it; a name is loaded as "textures/" + name, so it must not step
+// into another folder.
+static const char* UnusableName(const char* fileName)
+{
+    if (strcmp(fileName, ".") == 0 || strcmp(fileName, "..") == 0 || strchr(fileName, '/') ||
+        strchr(fileName, '\\'))
+        return "holds a path step";
+    for (const char* c = fileName; *c; c++)
+        if (IsBlank(*c))
+            return "holds a blank";
+    return nullptr;
+}
+
 static void AddImage(CharacterImage** images, int32_t* count, const char* fileName, bool player)
 {
     if (!fileName)
@@ -46,6 +62,10 @@ static void AddImage(CharacterImage** images, int32_t* count, const char* fileNa
     size_t length = strlen(fileName);
     if (length > kMaxFileName) {
         printf("picture name too long, skipped: %.40s...\n", fileName);
+        return;
+    }
+    if (const char* reason = UnusableName(fileName)) {
+        printf("picture name %s, skipped: %s\n", reason, fileName);
         return;
     }
     static const char kMask[] = "_mask.jpg";

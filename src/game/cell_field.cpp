@@ -70,18 +70,20 @@ Cell* CellField::CellAt(int column, int row, int* outIndex)
     return &cells[index];
 }
 
-// Float grid coordinates far outside the field (or NaN) are brought into a
-// band just beyond it before the conversion to int, which is undefined for
-// values an int cannot hold. Results inside the band are unchanged.
-static float ClampGridCoord(float value, int size)
+// A grid coordinate truncated toward zero. The conversion to int is
+// undefined for NaN and for values an int cannot hold: NaN counts as 0, and
+// values beyond 2^30 are held at +-2^30, which keeps their parity (every float
+// that large is an even whole number) and clamps to the same edge.
+static int TruncateGridCoord(float value)
 {
+    const float kLimit = 1073741824.0f; // 2^30
     if (std::isnan(value))
-        return 0.0f;
-    if (value < -2.0f)
-        return -2.0f;
-    if (value > (float)(size + 1))
-        return (float)(size + 1);
-    return value;
+        return 0;
+    if (value >= kLimit)
+        return (int)kLimit;
+    if (value <= -kLimit)
+        return -(int)kLimit;
+    return (int)value;
 }
 
 Cell* CellField::CellAtPos(const Vec3* pos, int* outColumn, int* outRow, int* outIndex)
@@ -90,12 +92,13 @@ Cell* CellField::CellAtPos(const Vec3* pos, int* outColumn, int* outRow, int* ou
     float dy = pos->y - centre.y;
     float rowF = dy / (kRowPitch * spacing) + (float)(rows / 2) + 0.5f;
     float colF = dx / spacing + (float)(columns / 2) + 0.5f;
-    rowF = ClampGridCoord(rowF, rows);
-    colF = ClampGridCoord(colF, columns);
-    int row = (int)rowF; // toward zero: -1.5 gives -1, an odd row
+    // Truncate, test the row's parity, shift the column, then clamp, in that
+    // order: beyond the first or last row (on the ramps) the parity of the
+    // unclamped row decides the half-cell shift.
+    int row = TruncateGridCoord(rowF); // toward zero: -1.5 gives -1, an odd row
     if (row % 2 != 0)
         colF -= 0.5f;
-    int column = (int)colF;
+    int column = TruncateGridCoord(colF);
     if (row < 0)
         row = 0;
     if (row > rows - 1)

@@ -174,8 +174,8 @@ void BeginLevel()
     gSelectedLevel = -1;
     gLevelStartClock = 0.0f;
     int level = gCurrentLevel >= 0 && gCurrentLevel < kLevelCount ? gCurrentLevel : 0;
-    // The boss is made anew in place by its typed constructor.
-    *gBoss = Boss(gLevelRecords[level].bossType);
+    // The boss is initialised in place for the level's type; its turn stays.
+    gBoss->InitForLevel(gLevelRecords[level].bossType);
     gGameMode = 3;
     StartFlash();
     gField->Clear();

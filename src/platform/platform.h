@@ -11,7 +11,10 @@
 // when the program must end at once without a window.
 int PlatformStartup();
 
-// Shut-down after the window is destroyed, before the process exits.
+// Shut-down after the window is destroyed, before the process exits (from
+// Quit and when the main loop returns): the sound service closes its sources,
+// audio context and device (Mac: QuickTime is exited and the movies
+// disposed).
 void PlatformShutdown();
 
 // Milliseconds since the first call (the first call returns 0), low 32 bits.

@@ -3,12 +3,17 @@
 
 #include "random.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <sys/wait.h>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <grp.h>
 #include <unistd.h>
 
 TempDir::TempDir(bool enter)
@@ -68,4 +73,95 @@ int DrawsBetween(uint32_t from, uint32_t to)
     }
     gRandomState = saved;
     return n;
+}
+
+// The child keeps no supplementary groups of root's.
+static int setgroups_none()
+{
+    return setgroups(0, nullptr);
+}
+
+int RunAsOrdinaryUser(const std::function<int()>& body)
+{
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups_none() != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(255);
+        int result = body();
+        fflush(stdout);
+        _exit(result < 0 || result > 254 ? 254 : result);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const std::string& name : names)
+        listing += name + "\n";
+    return listing;
+}
+
+int RunTestInChild(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env)
+{
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        for (const auto& variable : env)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        std::string filter = "--gtest_filter=" + test;
+        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+static uint32_t Le32At(const std::string& s, size_t at)
+{
+    return (uint32_t)(uint8_t)s[at] | (uint32_t)(uint8_t)s[at + 1] << 8 |
+           (uint32_t)(uint8_t)s[at + 2] << 16 | (uint32_t)(uint8_t)s[at + 3] << 24;
+}
+
+bool WaveCaptureIsFinished(const std::string& path)
+{
+    // The back end writes placeholders at the start and the real sizes when
+    // its device stops. (After a device reset the back end starts its file
+    // over, so the file may hold stale bytes past the finished data.)
+    std::string bytes = ReadWholeFile(path);
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return false;
+    uint32_t riff = Le32At(bytes, 4);
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        uint32_t size = Le32At(bytes, at + 4);
+        if (bytes.compare(at, 4, "data") == 0) {
+            uint64_t end = (uint64_t)at + 8 + size;
+            return size != 0xFFFFFFFFu && end <= bytes.size() && (uint64_t)riff + 8 == end;
+        }
+        at += 8 + (size_t)size + (size & 1);
+    }
+    return false;
 }

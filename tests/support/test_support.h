@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes away. With enter set, the working folder
@@ -29,3 +32,21 @@ bool FileExists(const std::string& path);
 // How many RandomInt() draws lead from one generator state to another (up to
 // 100000); the state itself is left as it was.
 int DrawsBetween(uint32_t from, uint32_t to);
+
+// Runs body in a child process as an ordinary user (root first drops to the
+// user nobody), so that file permissions act as they do for a player. Returns
+// the body's result (0 to 255), or -1 when the child could not run it.
+int RunAsOrdinaryUser(const std::function<int()>& body);
+
+// The names in a folder, sorted, without "." and "..".
+std::string ListFolder(const std::string& path);
+
+// Runs this test program again in a child process with the environment
+// variables added, running only the named test ("Suite.Name"); returns its
+// exit status, or -1 when it did not exit normally.
+int RunTestInChild(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env);
+
+// The capture file of OpenAL Soft's wave back end: whether its RIFF and data
+// sizes were written (not left as placeholders), as the back end does when
+// its device stops.
+bool WaveCaptureIsFinished(const std::string& path);

@@ -127,6 +127,25 @@ TEST(Archive, NoFileOrAnEmptyFileMeansNoArchive)
     EXPECT_EQ(size, 77);
 }
 
+TEST(Archive, SpecialFilesNamedDataVrxMeanNoArchive)
+{
+    struct Case {
+        const char* what;
+        int (*make)();
+    } cases[] = {
+        {"folder", [] { return mkdir("data.vrx", 0755); }},
+        {"link to /dev/zero", [] { return symlink("/dev/zero", "data.vrx"); }},
+        {"FIFO", [] { return mkfifo("data.vrx", 0644); }}, // nobody writes it: opening must not wait
+    };
+    for (const Case& c : cases) {
+        gDataArchive = nullptr;
+        TempDir dir(true);
+        ASSERT_EQ(c.make(), 0) << c.what;
+        LoadDataArchive();
+        EXPECT_EQ(gDataArchive, nullptr) << c.what;
+    }
+}
+
 TEST(Archive, LookupFoldsAsciiCaseAndTheFirstOfTwoNamesWins)
 {
     TempDir dir(true);

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 static const std::string kFixtureDir = std::string(KIPS_SOURCE_DIR) + "/tests/fixtures/text/";
@@ -187,6 +188,18 @@ TEST(Font, LoadFontReadsTheLooseFileOfTheWorkingFolder)
     EXPECT_EQ(renderer->fonts[1].textureId, 43);
     EXPECT_FALSE(renderer->LoadFont(2, "fixture", 44));
     EXPECT_FALSE(renderer->LoadFont(-1, "fixture", 44));
+}
+
+TEST(Font, SpecialFilesNamedLikeDescriptionsAreMissing)
+{
+    TempDir dir(true);
+    mkdir(dir.file("textures").c_str(), 0755);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("textures/zero.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("textures/fifo.txt").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(dir.file("textures/folder.txt").c_str(), 0755), 0);
+    std::unique_ptr<TextRenderer> renderer(new TextRenderer);
+    for (const char* name : {"zero", "fifo", "folder"})
+        EXPECT_FALSE(renderer->LoadFont(1, name, 42)) << name;
 }
 
 TEST(Font, DefaultFontIsNamedByTextLine73)

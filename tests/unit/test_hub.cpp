@@ -335,3 +335,108 @@ TEST(Hub, TheCameraFollowsTheFlightBeyondTheArena)
     eye = gCamEye.Get();
     EXPECT_LE(std::sqrt(eye.x * eye.x + eye.y * eye.y), 50.0f + 1e-3f);
 }
+
+// A whole world for the game-start and level-start paths, reset for each test.
+class HubGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gGameMode = 0;
+        gPaused = 0;
+        gSelectedLevel = -1;
+        gLevelStartClock = -1.0f;
+        gLevelCountdown = 0.0f;
+        gTimeScale = 1.0f;
+        gDifficulty = 1;
+        gNumPlayers = 2;
+        for (int k = 0; k < 256; k++)
+            gKeyDown[k] = 0;
+        for (float& axis : gJoyAxes)
+            axis = 0.0f;
+        gJoyButtons = gJoyButtonsPrev = 0;
+        MakeWorld(2);
+        gGameMode = 2; // the intro is over: the hub
+    }
+    void TearDown() override
+    {
+        gGameMode = 0;
+        gSelectedLevel = -1;
+        gLevelStartClock = -1.0f;
+    }
+    // One frame of the hub as the frame update runs it.
+    static void HubStepFrame(float dt)
+    {
+        gDt = dt;
+        gRawDt = dt;
+        gHub->UpdateSelect();
+        for (Player* p = gPlayers; p; p = p->next)
+            p->HandleControls();
+        for (Player* p = gPlayers; p; p = p->next)
+            p->Move();
+        for (Player* p = gPlayers; p; p = p->next)
+            p->Collide();
+        gHub->UpdateLevelStart();
+    }
+};
+
+TEST_F(HubGame, ANewGameAfterAnAbandonedFlightStartsWithUprightRidersAtRest)
+{
+    gSelectedLevel = 2;
+    for (int i = 0; i < 30; i++) // 1.5 s down the tube
+        HubStepFrame(0.05f);
+    ASSERT_EQ(gGameMode, 2);
+    ASSERT_GT(gLevelStartClock, 1.0f);
+    // The pause screen leaves the game; a new one starts and reaches the hub.
+    gGameMode = 0;
+    gMenu->StartGame();
+    gGameMode = 2;
+    for (Player* p : {gPlayer1, gPlayer2}) {
+        EXPECT_NEAR(p->body.Up()->z, 1.0f, 1e-5f) << p->index;
+        EXPECT_NEAR(p->body.Forward()->z, 0.0f, 1e-5f) << p->index; // on its heading
+        EXPECT_NEAR(p->draw.Up()->z, 1.0f, 1e-5f) << p->index;
+        EXPECT_EQ(p->flags & PlayerOnRamp, 0u) << p->index;
+    }
+    // A second with no key held: nobody slides. (The first frame pushes the
+    // two riders, both at the origin, apart.)
+    HubStepFrame(0.05f);
+    Vec3 start1 = *gPlayer1->body.Position();
+    for (int i = 0; i < 20; i++)
+        HubStepFrame(0.05f);
+    for (Player* p : {gPlayer1, gPlayer2}) {
+        EXPECT_NEAR(p->draw.Up()->z, 1.0f, 1e-5f) << p->index;
+        EXPECT_LT(Vec3Length(&p->velocity), 1e-4f) << p->index;
+    }
+    Vec3 moved;
+    Vec3Sub(&moved, gPlayer1->body.Position(), &start1);
+    EXPECT_LT(Vec3Length(&moved), 1e-3f);
+}
+
+TEST_F(HubGame, TheLevelStartKeepsTheBossTurnAndGivesItTheLevelsType)
+{
+    Mat4FromEuler(&gBoss->placement, 37.0f, 0.0f, 0.0f);
+    const Mat4 before = gBoss->placement;
+    gSelectedLevel = 5; // boss type 5, not the default 3
+    int frames = 0;
+    while (gGameMode == 2 && frames++ < 1000)
+        HubStepFrame(0.05f);
+    ASSERT_EQ(gGameMode, 3);
+    EXPECT_EQ(gBoss->type, 5);
+    EXPECT_EQ(gBoss->dead, 0);
+    EXPECT_EQ(gBoss->launchTexture, BossLaunchTexture(5));
+    for (int k = 0; k < 12; k++) // the rotation columns, as they were
+        EXPECT_FLOAT_EQ(gBoss->placement.m[k], before.m[k]) << k;
+}
+
+TEST_F(HubGame, AnUprightRiderKeepsItsFrameAtTheGameStart)
+{
+    Mat4FromEuler(&gPlayer1->body, 30.0f, 0.0f, 0.0f);
+    const Mat4 before = gPlayer1->body;
+    Mat4Translation(&gPlayer2->body, 5.0f, 6.0f, 0.0f); // heading 0
+    gGameMode = 0;
+    gMenu->StartGame();
+    for (int k = 0; k < 12; k++)
+        EXPECT_EQ(gPlayer1->body.m[k], before.m[k]) << k;
+    EXPECT_EQ(gPlayer2->body.Forward()->y, 1.0f);
+    EXPECT_EQ(gPlayer2->body.m[12], 0.0f);
+    EXPECT_EQ(gPlayer2->body.m[13], 0.0f);
+}

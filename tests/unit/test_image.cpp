@@ -10,6 +10,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // A width x height RGB picture, top row first, each row coloured by rowColour(y).
@@ -299,23 +300,71 @@ static std::string WithSize(std::string jpeg, int width, int height)
     return jpeg;
 }
 
-TEST(Image, OversizedHeaderIsRefused)
+// The driver's texture limit at its default (unknown) for each test.
+class ImageLimits : public ::testing::Test {
+protected:
+    void SetUp() override { SetDriverTextureLimit(0); }
+    void TearDown() override { SetDriverTextureLimit(0); }
+};
+
+TEST_F(ImageLimits, OversizedHeaderIsRefusedBeforeDecoding)
 {
     std::string small = SolidJpeg(8, 8, 1, 2, 3);
     struct Case {
+        int driverLimit;
         int width, height;
         bool decodes;
-    } cases[] = {{20000, 8, false}, {8, 16385, false}, {16385, 16385, false}, {8, 16384, true}};
+    } cases[] = {
+        {0, 20000, 8, false}, {0, 8, 16385, false}, {0, 16384, 16384, false},
+        {0, 4097, 8, false},  {0, 8, 4097, false},  {0, 4096, 8, true}, {0, 8, 4096, true},
+        {2048, 2049, 8, false}, {2048, 2048, 8, true}, // a smaller driver limit counts
+        {8192, 4097, 8, false},                        // a larger one does not
+    };
     for (const Case& c : cases) {
+        SetDriverTextureLimit(c.driverLimit);
         std::string jpeg = WithSize(small, c.width, c.height);
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         bool ok = DecodeJpeg(nullptr, (const unsigned char*)jpeg.data(), jpeg.size(), &pixels,
                              &width, &height, nullptr);
-        EXPECT_EQ(ok, c.decodes) << c.width << " x " << c.height;
+        EXPECT_EQ(ok, c.decodes) << c.width << " x " << c.height << " limit " << c.driverLimit;
         EXPECT_EQ(pixels != nullptr, c.decodes);
         free(pixels);
     }
+}
+
+TEST_F(ImageLimits, SpecialFilesNamedLikePicturesLoadAsMissing)
+{
+    TempDir dir(true);
+    MakeTextures();
+    ASSERT_EQ(symlink("/dev/zero", "textures/zero.jpg"), 0);
+    ASSERT_EQ(mkdir("textures/folder.jpg", 0755), 0);
+    ASSERT_EQ(mkfifo("textures/fifo.jpg", 0644), 0); // nobody writes it: opening must not wait
+    ASSERT_EQ(mkfifo("textures/plain_mask.jpg", 0644), 0);
+    WriteWholeFile("textures/plain.jpg", SolidJpeg(8, 8, 200, 0, 0));
+    for (const char* path : {"textures/zero.tga", "textures/folder.tga", "textures/fifo.tga"}) {
+        int width = 33, height = 44;
+        EXPECT_EQ(Load(path, 0, &width, &height), nullptr) << path;
+        EXPECT_EQ(width, 33) << path;
+    }
+    // A mask that is no regular file is a missing mask.
+    int width = 0, height = 0;
+    unsigned char* block = Load("textures/plain.tga", 0x10, &width, &height);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[3], 255);
+    free(block);
+}
+
+// A picture that declares a huge size costs nothing: it is refused from its
+// header, also as a loose file.
+TEST_F(ImageLimits, AHugeDeclaredPictureIsRefusedFromItsHeader)
+{
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/huge.jpg", WithSize(SolidJpeg(8, 8, 1, 2, 3), 16384, 16384));
+    int width = 5, height = 6;
+    EXPECT_EQ(Load("textures/huge.jpg", 0, &width, &height), nullptr);
+    EXPECT_EQ(width, 5);
 }
 
 TEST(Image, GrayscaleFileLoadsAsRgb)

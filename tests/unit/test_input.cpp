@@ -1,6 +1,9 @@
 #include "frame_update.h"
 #include "input.h"
+#include "buttons.h"
+#include "level_records.h"
 #include "menu.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -138,4 +141,65 @@ TEST(Input, ClickPausesALevelAndTheWheelDoesNot)
     EXPECT_EQ(gPaused, 1);
     OnMouse(0, 0, 5, 5); // the next click goes to the pause screen
     EXPECT_EQ(gPaused, 1);
+}
+
+// A game started from the difficulty screen, with the menu still on it.
+class PausingClick : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        menu = new Menu;
+        gMenu = menu;
+        gMenuPage = 0;
+        gGameMode = 3;
+        gPaused = 0;
+        gDifficulty = 1;
+        menu->screen = ScreenDifficulty;
+        // The hard button where the second click lands, clear of the pause
+        // screen's own buttons.
+        saved = gButtons[19];
+        gButtons[19].x = 620;
+        gButtons[19].y = 20;
+        gButtons[19].width = gButtons[19].height = 32;
+    }
+    void TearDown() override
+    {
+        gButtons[19] = saved;
+        gMenuPage = 0;
+        gMenu = nullptr;
+        delete menu;
+        gGameMode = 0;
+        gPaused = 0;
+        gDifficulty = 0;
+    }
+    TempDir folder{true}; // a click that reached the difficulty screen would write the save here
+    Menu* menu = nullptr;
+    Button saved;
+};
+
+TEST_F(PausingClick, TheSecondClickOfAFrameReachesOnlyThePauseScreen)
+{
+    OnMouse(0, 0, 620, 20); // pauses the level
+    EXPECT_EQ(gPaused, 1);
+    EXPECT_EQ(menu->screen, ScreenPause);
+    OnMouse(0, 0, 620, 20); // before the HUD's next frame
+    EXPECT_EQ(gMenuPage, 0);
+    EXPECT_EQ(gDifficulty, 1);
+    EXPECT_EQ(gGameMode, 3);
+    EXPECT_FALSE(FileExists(folder.file("savegames.txt")));
+}
+
+TEST_F(PausingClick, EscapeAlsoShowsThePauseScreenAtOnce)
+{
+    gGameMode = 2;
+    OnKeyDown(27, 0, 0);
+    OnKeyUp(27, 0, 0);
+    EXPECT_EQ(gPaused, 1);
+    EXPECT_EQ(menu->screen, ScreenPause);
+    OnMouse(0, 0, 620, 20);
+    EXPECT_EQ(gDifficulty, 1);
+    EXPECT_FALSE(FileExists(folder.file("savegames.txt")));
+    OnKeyDown(27, 0, 0); // and resumes as before
+    OnKeyUp(27, 0, 0);
+    EXPECT_EQ(gPaused, 0);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -308,6 +309,18 @@ TEST_F(Languages, LooseFilesComeFirstAndWinOverTheArchive)
     EXPECT_STREQ(CurrentLanguageName(), "English");
 }
 
+TEST_F(Languages, SpecialFilesAreNotListed)
+{
+    Loose("language_English.txt", "loose English");
+    ASSERT_EQ(symlink("/dev/zero", dir.file("textures/language_Zero.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("textures/language_Fifo.txt").c_str(), 0644), 0);
+    // A flag picture that is a FIFO is probed as missing too.
+    ASSERT_EQ(mkfifo(dir.file("textures/English_English_flag.jpg").c_str(), 0644), 0);
+    InitLanguages();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"English"}));
+    EXPECT_EQ(textures, (std::vector<std::pair<int, std::string>>{{89, "English_flag"}}));
+}
+
 TEST_F(Languages, ListStopsAtThirtyLanguages)
 {
     for (int i = 0; i < 31; i++)
@@ -473,6 +486,20 @@ TEST(ShippedLanguages, ParseCompletelyWithTheGeneratedFont)
                 EXPECT_STREQ(table->lines[i], gTextLines[i]) << "slot " << i;
             }
         }
+        // The barriers take ATTITUDE: the setbacks text names the third meter
+        // of the meters text, as the language writes it, and not the first.
+        std::string meters = table->lines[30];
+        std::vector<std::string> names;
+        for (size_t at = 0; names.size() < 3 && at < meters.size();) {
+            size_t end = meters.find('\n', at);
+            std::string line = meters.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            size_t colon = line.find(':');
+            names.push_back(line.substr(0, line.find_last_not_of(' ', colon - 1) + 1));
+            at = end == std::string::npos ? meters.size() : end + 1;
+        }
+        ASSERT_EQ(names.size(), 3u) << s.name;
+        EXPECT_NE(strstr(table->lines[32], names[2].c_str()), nullptr) << s.name << ": " << table->lines[32];
+        EXPECT_EQ(strstr(table->lines[32], names[0].c_str()), nullptr) << s.name << ": " << table->lines[32];
         EXPECT_STREQ(table->lines[73], "font2Ar24") << s.name;
         EXPECT_STREQ(table->lines[74], "font2Ar24000") << s.name;
         EXPECT_EQ(strncmp(table->lines[75], "----Checkpoint", 14), 0) << s.name;

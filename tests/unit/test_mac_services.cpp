@@ -4,6 +4,8 @@
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "options.h"
+#include "picture_catalogue.h"
+#include "save_games.h"
 #include "platform/platform.h"
 #include "quicktime.h"
 #include "test_support.h"
@@ -88,6 +90,58 @@ TEST(MacListing, EveryItemOnceThenNothing)
     std::sort(players.begin(), players.end());
     EXPECT_EQ(players, (std::vector<std::string>{"player_kip.jpg", "player_new.jpg"}));
     MacShutdown();
+}
+
+TEST(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
+{
+    MacGame mac;
+    std::string textures = mac.game + "/textures";
+    WriteWholeFile(textures + "/player_a:b.jpg", "x"); // listed as player_a/b.jpg
+    WriteWholeFile(textures + "/player_Big Kip.jpg", "x");
+    WriteWholeFile(textures + "/player_Zed.jpg", "x");
+    ASSERT_EQ(MacStartup(), 1);
+    ClearCharacterImages();
+    testing::internal::CaptureStdout();
+    PlatformListTextureFiles("player_", ".jpg", [](const char* name, void*) { AddPlayerImage(name); },
+                             nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(gNumPlayerImages, 1);
+    EXPECT_STREQ(gPlayerImages[0]->baseName, "player_Zed");
+    EXPECT_NE(out.find("picture name holds a path step, skipped: player_a/b.jpg\n"), std::string::npos);
+    EXPECT_NE(out.find("picture name holds a blank, skipped: player_Big Kip.jpg\n"), std::string::npos);
+    ClearCharacterImages();
+    MacShutdown();
+}
+
+// The files beside the bundle follow the same rule as the Windows side's: a
+// file the player cannot write (or, for the saves, read) is not replaced.
+TEST(MacFilesBesideTheBundle, FilesThatCannotBeWrittenAreNotReplaced)
+{
+    MacGame mac;
+    ASSERT_EQ(chmod(mac.dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(mac.game.c_str(), 0777), 0);
+    gSaveGames = SaveGames{};
+    int result = RunAsOrdinaryUser([&] {
+        WriteWholeFile(mac.game + "/savegames.txt", "old saves\n");
+        WriteWholeFile(mac.game + "/options.txt", "gOptionWaves = 0\n");
+        if (chmod((mac.game + "/savegames.txt").c_str(), 0444) != 0 ||
+            chmod((mac.game + "/options.txt").c_str(), 0644) != 0 || MacStartup() != 1)
+            return 1;
+        ReadSaveGames();
+        WriteSaveGames();
+        ReadOptions();
+        WriteOptions();
+        MacShutdown();
+        return 0;
+    });
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(ReadWholeFile(mac.game + "/savegames.txt"), "old saves\n");
+    struct stat info;
+    ASSERT_EQ(stat((mac.game + "/savegames.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    // The writable options file is rewritten in its canonical form.
+    EXPECT_EQ(ReadWholeFile(mac.game + "/options.txt").compare(0, 40, "This is the options file for Kip's game!"), 0);
+    EXPECT_EQ(ListFolder(mac.game), "KipsGame.app\noptions.txt\nsavegames.txt\ntextures\n");
 }
 
 TEST(MacListing, NothingBeforeTheApplicationFolderIsKnown)

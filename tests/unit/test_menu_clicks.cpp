@@ -1,6 +1,8 @@
 // Menu clicks: pages and their buttons, options, languages, the picture
 // arrows, the screens' links, the pause screen and the game start.
 #include "carousel.h"
+#include "cell_field.h"
+#include "frame_timer.h"
 #include "frame_update.h"
 #include "language.h"
 #include "menu.h"
@@ -468,6 +470,104 @@ TEST_F(Clicks, PauseScreen)
     Press(7); // leave for the main menu
     EXPECT_EQ(gGameMode, 0);
     EXPECT_EQ(menu->screen, ScreenMain);
+}
+
+// A game left from the pause screen, with the world running on behind the
+// menus as the frame update runs it.
+class LeaveGame : public Clicks {
+protected:
+    void SetUp() override
+    {
+        Clicks::SetUp();
+        gMenuPage = 0;
+        field = new CellField(200, 200);
+        gField = field;
+        gGameMode = 3;
+        gPaused = 1;
+        menu->screen = ScreenPause;
+        gLevelCountdown = 0.0f;
+        gTimeScale = 1.0f;
+        gNumPlayers = 1;
+        for (LevelRecord& level : gLevelRecords)
+            level = LevelRecord{};
+        Place(7, 320, 400, 64);
+    }
+    void TearDown() override
+    {
+        gField = nullptr;
+        delete field;
+        gGameMode = 0;
+        gPaused = 0;
+        gLevelCountdown = 0.0f;
+        gTimeScale = 1.0f;
+        Clicks::TearDown();
+    }
+    // Seconds of level steps' countdown at 20 frames a second.
+    static void RunCountdown(float seconds)
+    {
+        for (int i = 0; i < (int)(seconds * 20.0f); i++) {
+            gDt = 0.05f * gTimeScale;
+            UpdateLevelCountdown();
+        }
+    }
+    CellField* field = nullptr;
+};
+
+TEST_F(LeaveGame, TheLevelCompleteCountdownEndsWithTheGame)
+{
+    gLevelCountdown = 4.0f; // the shield was taken, then the game paused
+    Press(7);
+    EXPECT_EQ(gGameMode, 0);
+    EXPECT_EQ(gLevelCountdown, 0.0f);
+    // Behind the menus the countdown ends nothing: no hub, no save.
+    RunCountdown(10.0f);
+    EXPECT_EQ(gGameMode, 0);
+    EXPECT_EQ(menu->screen, ScreenMain);
+    EXPECT_FALSE(FileExists(folder.file("savegames.txt")));
+    // A countdown left over from anywhere does not end the next game's first level.
+    gLevelCountdown = 3.0f;
+    menu->StartGame();
+    EXPECT_EQ(gLevelCountdown, 0.0f);
+    gGameMode = 3;
+    RunCountdown(10.0f);
+    EXPECT_EQ(gGameMode, 3);
+}
+
+TEST_F(LeaveGame, TheMenusAndTheNextGameRunAtFullSpeed)
+{
+    gTimeScale = 0.01f; // as the paused HUD left it
+    Press(7);
+    EXPECT_EQ(gTimeScale, 1.0f);
+    gTimeScale = 0.01f;
+    menu->StartGame();
+    EXPECT_EQ(gTimeScale, 1.0f);
+}
+
+// The customise screens' previews at rest before each arrow test.
+class Arrows : public Clicks {
+protected:
+    void SetUp() override
+    {
+        Clicks::SetUp();
+        gMenuPage = 0;
+        gPreviewSpin[0] = gPreviewSpin[1] = 0.0f;
+    }
+};
+
+TEST_F(Arrows, BoardArrowsSpinThePreviewLikeThePictureArrows)
+{
+    menu->screen = ScreenCustomiseTwo;
+    struct Case {
+        int button, player;
+        float spin;
+    } cases[] = {{24, 0, -900.0f}, {25, 0, 900.0f}, {26, 1, -900.0f}, {27, 1, 900.0f}};
+    for (const Case& c : cases) {
+        gPreviewSpin[c.player] = 0.0f;
+        Place(c.button, 100 + 60 * c.button, 220, 48);
+        Press(c.button);
+        EXPECT_FLOAT_EQ(gPreviewSpin[c.player], c.spin) << c.button;
+        Place(c.button, 0, 0, 0);
+    }
 }
 
 TEST_F(Clicks, SplashSkipsToItsFadeOutOnce)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,29 +139,66 @@ TEST(Options, WritesTheCanonicalBytes)
     ExpectOptions({1, 0, 1, 1, 0, 1, "Fran\xe7" "ais"}, "round trip");
 }
 
-TEST(Options, FailedWriteKeepsTheOldFile)
+// The options at their defaults before every test of the file's handling.
+class OptionFiles : public ::testing::Test {
+protected:
+    void SetUp() override { ResetDefaults(); }
+};
+
+TEST_F(OptionFiles, AFileThatCannotBeOpenedForWritingIsNotReplaced)
 {
-    ResetDefaults();
     TempDir dir;
-    std::string sub = dir.file("locked");
-    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
-    std::string path = sub + "/options.txt";
-    WriteWholeFile(path, "gOptionWaves = 0\n");
-    // Renaming onto a non-empty folder fails, even for root.
-    std::string blocker = sub + "/blocked.txt";
-    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
-    WriteWholeFile(blocker + "/keep", "x");
-    EXPECT_FALSE(WriteOptionsTo(blocker.c_str()));
-    EXPECT_EQ(ReadWholeFile(blocker + "/keep"), "x");
-    // No temporary file is left behind.
-    std::string listing;
-    FILE* ls = popen(("ls -A '" + sub + "'").c_str(), "r");
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, ls))
-        listing += buffer;
-    pclose(ls);
-    EXPECT_EQ(listing, "blocked.txt\noptions.txt\n");
-    // A folder that does not exist: nothing is written, the old file stays.
-    EXPECT_FALSE(WriteOptionsTo((sub + "/missing/options.txt").c_str()));
-    EXPECT_EQ(ReadWholeFile(path), "gOptionWaves = 0\n");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0); // the player's own folder
+    struct Case {
+        const char* folder;
+        mode_t mode;
+        bool replaced;
+    } cases[] = {
+        {"readonly", 0444, false},
+        {"unreadable", 0000, false},
+        {"writeonly", 0200, true}, // options need only be writable
+        {"plain", 0644, true},
+    };
+    // The start-up's read and write, run as a player, in each folder.
+    int result = RunAsOrdinaryUser([&] {
+        for (const Case& c : cases) {
+            std::string folder = dir.file(c.folder);
+            if (mkdir(folder.c_str(), 0755) != 0 || chdir(folder.c_str()) != 0)
+                return 1;
+            WriteWholeFile("options.txt", "gOptionWaves = 0\n");
+            if (chmod("options.txt", c.mode) != 0)
+                return 2;
+            ReadOptions();
+            WriteOptions();
+        }
+        return 0;
+    });
+    ASSERT_EQ(result, 0);
+    for (const Case& c : cases) {
+        std::string folder = dir.file(c.folder);
+        struct stat info;
+        ASSERT_EQ(stat((folder + "/options.txt").c_str(), &info), 0) << c.folder;
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << c.folder;
+        std::string text = ReadWholeFile(folder + "/options.txt");
+        if (c.replaced)
+            EXPECT_EQ(text.substr(0, 40), std::string(kDefaultFile).substr(0, 40)) << c.folder;
+        else
+            EXPECT_EQ(text, "gOptionWaves = 0\n") << c.folder;
+        EXPECT_EQ(ListFolder(folder), "options.txt\n") << c.folder; // no temporary file
+    }
+}
+
+TEST_F(OptionFiles, SpecialFilesReadAsMissing)
+{
+    TempDir dir;
+    // A link to an endless device, a FIFO nobody writes and a folder.
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.txt").c_str(), 0755), 0);
+    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt"}) {
+        ReadOptionsFrom(dir.file(name).c_str());
+        ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, name);
+        EXPECT_FALSE(WriteOptionsTo(dir.file(name).c_str())) << name;
+    }
+    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nzero.txt\n");
 }

@@ -107,6 +107,30 @@ TEST_F(Catalogue, NamesFromFileNames)
     EXPECT_EQ(gNumPlayerImages, 4);
 }
 
+// The save file stores a picture by one word; names it could not hold back,
+// and names that step out of the textures folder, are never entries.
+TEST_F(Catalogue, NamesWithBlanksOrPathStepsAreSkippedWithALine)
+{
+    sFolder = {"player_Big Kip.jpg", "player_Tab\tKip.jpg", "board_../../Jet.jpg",
+               "board_Back\\slash.jpg", "player_Ok.jpg"};
+    testing::internal::CaptureStdout();
+    Scan();
+    AddPlayerImage(".");
+    AddBoardImage("..");
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(gNumPlayerImages, 3);
+    EXPECT_STREQ(gPlayerImages[2]->baseName, "player_Ok");
+    EXPECT_EQ(gNumBoardImages, 2);
+    for (const char* line : {"picture name holds a blank, skipped: player_Big Kip.jpg\n",
+                             "picture name holds a blank, skipped: player_Tab\tKip.jpg\n",
+                             "picture name holds a path step, skipped: board_../../Jet.jpg\n",
+                             "picture name holds a path step, skipped: board_Back\\slash.jpg\n",
+                             "picture name holds a path step, skipped: .\n",
+                             "picture name holds a path step, skipped: ..\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    EXPECT_EQ(out.find("found player image player_Big"), std::string::npos);
+}
+
 TEST_F(Catalogue, FullCatalogueAndLongNamesAreSkipped)
 {
     ClearCharacterImages(); // the menu's own scan added the built-ins

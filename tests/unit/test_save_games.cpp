@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -257,20 +258,93 @@ TEST(SaveGames, DamagedLinesAreReadWithinTheirBounds)
     EXPECT_STREQ(gSaveGames.slots[1].pName1, "second");
 }
 
-TEST(SaveGames, AFileThatCannotBeWrittenKeepsTheOldOne)
+// An empty save table before every test of the file's handling.
+class SaveFiles : public ::testing::Test {
+protected:
+    void SetUp() override { gSaveGames = SaveGames{}; }
+};
+
+TEST_F(SaveFiles, ASaveFileThatCannotBeReadOrWrittenIsNotReplaced)
 {
     TempDir dir;
-    EXPECT_FALSE(WriteSaveGamesTo((dir.path() + "/missing/savegames.txt").c_str()));
-    std::string path = dir.file("savegames.txt");
-    WriteWholeFile(path, "old");
-    // A file in the way of the new one's name is not a save: it stays.
-    ASSERT_EQ(mkdir(dir.file("blocked").c_str(), 0755), 0);
-    EXPECT_FALSE(WriteSaveGamesTo(dir.file("blocked").c_str()));
-    EXPECT_TRUE(FileExists(dir.file("blocked")));
-    EXPECT_EQ(ReadWholeFile(path), "old");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0); // the player's own folder
     gSaveGames = SaveGames{};
-    ASSERT_TRUE(WriteSaveGamesTo(path.c_str()));
-    EXPECT_NE(ReadWholeFile(path).find("version = 333572"), std::string::npos);
+    const std::string saved = FileWithSlot0(GameSlot(2, 1, "1200000"), dir.file("saved.txt"));
+    struct Case {
+        const char* folder;
+        mode_t mode;
+        bool replaced;
+    } cases[] = {
+        {"readonly", 0444, false},
+        {"unreadable", 0000, false},
+        {"writeonly", 0200, false}, // its games were never read: they stay
+        {"plain", 0644, true},
+    };
+    // The start-up's read and write, run as a player, in each folder.
+    int result = RunAsOrdinaryUser([&] {
+        for (const Case& c : cases) {
+            std::string folder = dir.file(c.folder);
+            if (mkdir(folder.c_str(), 0755) != 0 || chdir(folder.c_str()) != 0)
+                return 1;
+            WriteWholeFile("savegames.txt", saved);
+            if (chmod("savegames.txt", c.mode) != 0)
+                return 2;
+            gSaveGames = SaveGames{};
+            ReadSaveGames();
+            WriteSaveGames();
+        }
+        return 0;
+    });
+    ASSERT_EQ(result, 0);
+    for (const Case& c : cases) {
+        std::string folder = dir.file(c.folder);
+        struct stat info;
+        ASSERT_EQ(stat((folder + "/savegames.txt").c_str(), &info), 0) << c.folder;
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << c.folder;
+        // Rewritten, a readable file holds the same game in the same words.
+        EXPECT_EQ(ReadWholeFile(folder + "/savegames.txt"), saved) << c.folder;
+        EXPECT_EQ(ListFolder(folder), "savegames.txt\n") << c.folder; // no temporary file
+    }
+    // The written file went through the writer (and so was replaced).
+    EXPECT_NE(ReadWholeFile(dir.file("plain/savegames.txt")).find("sPlayers = 2 0 0 0"), std::string::npos);
+}
+
+TEST_F(SaveFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
+{
+    TempDir dir;
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.txt").c_str(), 0755), 0);
+    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt"}) {
+        gSaveGames = SaveGames{};
+        gSaveGames.slots[0].players = 2;
+        ReadSaveGamesFrom(dir.file(name).c_str());
+        EXPECT_EQ(gSaveGames.version, kSaveVersion) << name; // the missing-file defaults
+        EXPECT_EQ(gSaveGames.slots[0].players, 0) << name;
+        EXPECT_STREQ(gSaveGames.slots[0].pName1, "none") << name;
+        EXPECT_FALSE(WriteSaveGamesTo(dir.file(name).c_str())) << name;
+    }
+    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nzero.txt\n");
+}
+
+TEST_F(SaveFiles, ARepeatedShieldsLineLeavesNoHiddenBytes)
+{
+    TempDir dir;
+    // The check of slot 0 is that of the shields "12" with every other byte
+    // zero, as the writer keeps the field.
+    SaveSlot expected = GameSlot(1, 0, "12");
+    std::string file = FileWithSlot0(expected, dir.file("savegames.txt"));
+    size_t at = file.find("sShields = ");
+    ASSERT_NE(at, std::string::npos);
+    file.insert(at, "sShields = 1234567 7654321 0000000 0000000\n");
+    WriteWholeFile(dir.file("savegames.txt"), file);
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(dir.file("savegames.txt").c_str());
+    const SaveSlot& slot = gSaveGames.slots[0];
+    EXPECT_EQ(slot.players, 1); // the check holds: no byte of the first line stayed
+    EXPECT_STREQ(slot.shields, "12");
+    for (int i = 2; i < 8; i++)
+        EXPECT_EQ(slot.shields[i], 0) << i;
 }
 
 TEST(SaveGames, StoringTheGameInProgress)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,15 @@ TEST_F(SoundFramework, CreationFailures)
     WriteWholeFile(dir.file("bad.wav"), std::string("RIFF\x04\0\0\0WAVEdata", 16));
     EXPECT_NE(manager.Create(&sound, dir.file("bad.wav").c_str(), 0, GUID_NULL, 2), S_OK);
     EXPECT_EQ(sound, nullptr);
+    // Special files named like clips are missing clips; a FIFO nobody writes
+    // must not hold the start-up.
+    ASSERT_EQ(mkfifo(dir.file("fifo.wav").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.wav").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.wav").c_str()), 0);
+    for (const char* name : {"fifo.wav", "folder.wav", "zero.wav"}) {
+        EXPECT_NE(manager.Create(&sound, dir.file(name).c_str(), 0, GUID_NULL, 2), S_OK) << name;
+        EXPECT_EQ(sound, nullptr) << name;
+    }
 }
 
 TEST(SoundFrameworkLifetime, SoundsOutliveTheirManager)

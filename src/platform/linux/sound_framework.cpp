@@ -3,6 +3,7 @@
 // on a clock, so sounds without a device behave as if they were heard.
 #include "sound_framework.h"
 
+#include "file_bytes.h"
 #include "openal_output.h"
 #include "wav.h"
 
@@ -100,7 +101,7 @@ HRESULT CSoundManager::Create(CSound** sound, const char* waveFileName, DWORD cr
     *sound = nullptr;
     if (!waveFileName)
         return E_INVALIDARG;
-    FILE* file = fopen(waveFileName, "rb");
+    FILE* file = OpenRegularFile(waveFileName, "rb");
     if (!file)
         return E_FAIL;
     long size = -1;

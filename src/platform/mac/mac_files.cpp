@@ -1,6 +1,8 @@
 // File Manager helpers of the Mac side, built on the Carbon catalog calls.
 #include "mac_files.h"
 
+#include "file_bytes.h"
+
 #include <cstring>
 
 void CopySized(const void* source, void* destination, Size byteCount)
@@ -219,5 +221,5 @@ FILE* OpenFSRef(const FSRef* ref, const char* mode)
     uint8_t path[2048];
     if (FSRefMakePath(ref, path, sizeof path) != noErr)
         return nullptr;
-    return fopen((const char*)path, mode);
+    return OpenRegularFile((const char*)path, mode);
 }

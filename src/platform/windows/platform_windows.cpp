@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "directx_notice.h"
+#include "file_bytes.h"
 #include "display_pacing.h"
 #include "shell32.h"
 #include "sound_windows.h"
@@ -21,6 +22,9 @@ int PlatformStartup()
 
 void PlatformShutdown()
 {
+    // The audio device is closed before the process ends, so that the sound
+    // service finishes its output.
+    CloseSoundManager();
 }
 
 uint32_t ElapsedMilliseconds()
@@ -78,12 +82,12 @@ FILE* PlatformOpenFile(const char* relativePath, const char* mode)
     char path[4096];
     if (!PlatformFilePath(relativePath, path, sizeof path))
         return nullptr;
-    return fopen(path, mode);
+    return OpenRegularFile(path, mode);
 }
 
 FILE* PlatformOpenArchive()
 {
-    return fopen("data.vrx", "rb");
+    return OpenRegularFile("data.vrx", "rb");
 }
 
 PlatformSound* PlatformCreateSound(const char* path)

@@ -12,6 +12,12 @@
 
 CSoundManager* gSoundMgr = nullptr;
 
+void CloseSoundManager()
+{
+    delete gSoundMgr; // the sounds stay, without their device
+    gSoundMgr = nullptr;
+}
+
 static const DWORD kSoundBufferFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY; // 0xA0
 
 static DWORD VoiceCount()

@@ -6,8 +6,12 @@
 
 #include <cstddef>
 
-// Null until the first CreateSound; never released.
+// Null until the first CreateSound; released only by CloseSoundManager.
 extern CSoundManager* gSoundMgr;
+
+// At the program's end: stops every sound, deletes their sources and buffers,
+// then the audio context and device, and sets gSoundMgr to null.
+void CloseSoundManager();
 
 // One row's sound from a relative path: the archive's entry when there is one,
 // else the loose file relative to the working folder. Starts the manager on
