@@ -5,8 +5,14 @@
 // Screenshots of every screen, plain and with the boxes drawn over them, are
 // left in <build>/layout-out/<language>/ for a person to look at.
 #include "archive.h"
+#include "boss.h"
 #include "buttons.h"
+#include "camera.h"
+#include "cell_field.h"
+#include "display.h"
+#include "field_drawing.h"
 #include "frame_timer.h"
+#include "frame_update.h"
 #include "gl_window.h"
 #include "help_pages.h"
 #include "hud.h"
@@ -15,6 +21,7 @@
 #include "menu_drawing.h"
 #include "overlay_pages.h"
 #include "player.h"
+#include "random.h"
 #include "startup.h"
 #include "swarm.h"
 #include "test_support.h"
@@ -277,6 +284,7 @@ struct Scene {
     int thanks;
     int fortune;
     int players;
+    int hovered = 0; // a button held under the mouse, for a look at its glow and caption
 };
 
 std::vector<Scene> AllScenes()
@@ -302,6 +310,14 @@ std::vector<Scene> AllScenes()
         scenes.push_back({"p3_help_" + std::to_string(i), 4, 3, i, 0, 0, 1});
     for (int i = 0; i < 4; i++)
         scenes.push_back({"p4_thanks_" + std::to_string(i), 4, 4, 0, i, 0, 1});
+    // A few hovered buttons beside texts, to look at.
+    scenes.push_back({"h04_main_menu_fortune", 4, 0, 0, 0, 0, 1, 6});
+    scenes.push_back({"h05_new_or_continue_options", 5, 0, 0, 0, 0, 1, 5});
+    scenes.push_back({"h09_difficulty_hard", 9, 0, 0, 0, 0, 1, 19});
+    scenes.push_back({"h10_pause_fortune", 10, 0, 0, 0, 0, 1, 6});
+    scenes.push_back({"h2_charity_donation", 4, 2, 0, 0, 0, 1, 67});
+    scenes.push_back({"h3_help_0_next", 4, 3, 0, 0, 0, 1, 65});
+    scenes.push_back({"h3_help_1_back", 4, 3, 1, 0, 0, 1, 64});
     for (int i = 0; i < kFortuneCount; i++) {
         char name[32];
         snprintf(name, sizeof name, "p6_fortune_%02d", i + 1);
@@ -310,6 +326,7 @@ std::vector<Scene> AllScenes()
     return scenes;
 }
 
+// A button as drawn at `scale` times its size: 1 at rest, 1.25 hovered.
 PictureItem ButtonPicture(int id, float scale)
 {
     const Button& b = gButtons[id];
@@ -647,13 +664,13 @@ struct Forced {
 };
 
 const Forced kForced[] = {
-    {"English", "s04", "caption of button 6", "button 6 hovered",
+    {"English", "[sh]04", "caption of button 6", "button 6 hovered",
      "the caption \"Message from Kip\", 240 px at scale 1, is centred at (320, 320); hovered, "
      "button 6 at (154, 340) reaches x 218"},
-    {"English", "s05", "text 72", "button 5*",
+    {"English", "[sh]05", "text 72", "button 5*",
      "\"Continue Game\" starts at (270, 255) at scale 1.25, 256 px long, and ends inside the "
      "128-px gear button at (536, 240)"},
-    {"English", "s05", "text 72", "button 7 hovered",
+    {"English", "[sh]05", "text 72", "button 7 hovered",
      "\"Continue Game\" at (270, 255), scale 1.25, ends at x 526 over button 7 at (486, 340), "
      "which hovered reaches up to y 283"},
     {"English", "s0[78]", "caption of button 3", "button 3 hovered",
@@ -662,13 +679,13 @@ const Forced kForced[] = {
     {"English", "s08", "caption of button 3", "player 2 name",
      "the caption \"How to Play\" at (565, 258) and player 2's name at (460, 270) share a band; "
      "any caption over 78 px meets a name as long as Lorivanne"},
-    {"English", "s09", "caption of button 11", "player 1 preview",
+    {"English", "[sh]09", "caption of button 11", "player 1 preview",
      "the caption \"Go Back\", 108 px, under the back button at (200, 292) reaches x 146, into "
      "the sweep of player 1's turning preview at (100, 400)"},
-    {"English", "s10", "caption of button 3", "button 7",
+    {"English", "[sh]10", "caption of button 3", "button 7",
      "every pause caption is printed at (320, 245), inside the ring of buttons 4 to 7; the y of "
      "\"How to Play\" (159 px) dips onto the top of button 7 at (410, 290)"},
-    {"English", "s10", "caption of button 6", "button *",
+    {"English", "[sh]10", "caption of button 6", "button *",
      "every pause caption is printed at (320, 245), inside the ring of buttons 4 to 7; "
      "\"Message from Kip\" is 240 px wide and the gap between buttons 4 and 5 is 200"},
 };
@@ -893,7 +910,7 @@ void DrawScene(const Scene& s)
     gFortuneIndex = s.fortune;
     gTypewriterCount = 100000;
     gNumPlayers = s.players;
-    gMenu->hoveredButton = 0;
+    gMenu->hoveredButton = s.hovered;
     gCurtain = 1.0f;
     gTitleFade = 0.0f;
     gPauseFade = 1.0f;
@@ -1035,5 +1052,123 @@ INSTANTIATE_TEST_SUITE_P(ShippedLanguages, LayoutCheck,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
+
+// ---- the meters ----
+
+// A level frame seen from above the south-west of the field, with every
+// cell living or every cell empty, and the HUD over it with all three
+// meters at `value` (an empty meter caught at the dark end of its blink).
+std::vector<unsigned char> LevelFrame(bool living, float value, bool hud)
+{
+    for (int i = 0; i < gField->cellCount; i++) {
+        gField->cells[i].markers = 0;
+        gField->cells[i].history = living ? (CellAliveNow | CellAlivePrev | CellAliveBefore) : 0;
+    }
+    gField->livingCount = living ? gField->cellCount : 0;
+    gBoss->dead = 0;
+    gGameMode = 3;
+    gPaused = 0;
+    gHealth = gAmmo = gAttitude = value;
+    gMeterBlink = 0.0f;
+    gFlashAlpha = 0.0f;
+    gLevelCountdown = 0.0f;
+    gRawDt = gDt = 0.0f;
+    CameraReset();
+    gCamEye.Set(Vec3{-30.0f, -60.0f, 40.0f});
+    gCamTarget = Vec3{0.0f, 0.0f, 0.0f};
+    CameraRebuildBasis();
+    CameraOrthonormalize();
+    // The empty field twinkles at random: the same draws for every frame.
+    SeedRandom(12345);
+    BeginFrame();
+    gField->DrawSky();
+    gField->DrawRim();
+    gField->Draw();
+    if (hud)
+        DrawHud();
+    return ReadPixels(0, 0, 640, 480);
+}
+
+// Mean colour of the overlay rectangle (x0, y0)-(x1, y1), y down.
+Vec3 MeanColour(const std::vector<unsigned char>& frame, int x0, int y0, int x1, int y1)
+{
+    double sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            const unsigned char* p = &frame[((size_t)(479 - y) * 640 + x) * 4];
+            for (int k = 0; k < 3; k++)
+                sum[k] += p[k];
+            n++;
+        }
+    return Vec3{(float)(sum[0] / n), (float)(sum[1] / n), (float)(sum[2] / n)};
+}
+
+float Distance(const Vec3& a, const Vec3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// Each meter's bar is its hue at alpha 0.3 under the additive thermometer
+// glass: a full, a half and an empty tube must read apart over living and
+// over empty cells, and the glass must add nothing inside the tube (a light
+// glass fill made the full bars look empty).
+TEST(LevelMeters, FullHalfAndEmptyTubesReadApartOverLivingAndEmptyCells)
+{
+    if (!EnsureGameObjects())
+        GTEST_SKIP() << "no data archive in " << KIPS_GAME_DIR;
+    std::string folder = OutFolder("meters");
+    const float values[3] = {1.0f, 0.5f, 0.0f};
+    const char* names[3] = {"full", "half", "empty"};
+    // The six HUD corners side by side: full, half, empty; living cells on
+    // the top row, empty cells below.
+    std::vector<unsigned char> sheet((size_t)3 * 150 * 2 * 200 * 4, 0);
+    for (int back = 0; back < 2; back++) {
+        bool living = back == 0;
+        std::vector<unsigned char> bare = LevelFrame(living, 0.0f, false);
+        std::vector<unsigned char> frames[3];
+        for (int v = 0; v < 3; v++) {
+            frames[v] = LevelFrame(living, values[v], true);
+            std::string name = std::string(living ? "living_" : "empty_") + names[v];
+            SavePng(folder + "/" + name + ".png", frames[v]);
+            for (int y = 0; y < 200; y++)
+                for (int x = 0; x < 150; x++) {
+                    const unsigned char* from = &frames[v][((size_t)(479 - (260 + y)) * 640 + x) * 4];
+                    unsigned char* to = &sheet[(((size_t)(back * 200 + y)) * 450 + v * 150 + x) * 4];
+                    memcpy(to, from, 4);
+                }
+        }
+        for (int i = 0; i < 3; i++) {
+            // Inside the tube, clear of its glass: the bar's upper half
+            // (empty at half) and lower half (filled at half).
+            int x0 = 33 + 32 * i, x1 = 41 + 32 * i;
+            int upper0 = 296 + 10 * i, upper1 = 326 + 10 * i;
+            int lower0 = 342 + 10 * i, lower1 = 372 + 10 * i;
+            Vec3 fullUp = MeanColour(frames[0], x0, upper0, x1, upper1);
+            Vec3 halfUp = MeanColour(frames[1], x0, upper0, x1, upper1);
+            Vec3 halfLow = MeanColour(frames[1], x0, lower0, x1, lower1);
+            Vec3 emptyLow = MeanColour(frames[2], x0, lower0, x1, lower1);
+            Vec3 bareUp = MeanColour(bare, x0, upper0, x1, upper1);
+            Vec3 bareLow = MeanColour(bare, x0, lower0, x1, lower1);
+            std::string where = std::string(living ? "over living cells" : "over empty cells") +
+                                ", meter " + std::to_string(i);
+            EXPECT_GT(Distance(fullUp, halfUp), 35.0f) << where << ": full and half look alike at the top";
+            EXPECT_GT(Distance(halfLow, emptyLow), 35.0f) << where << ": half and empty look alike at the bottom";
+            // Where the tube is empty only the scene shows, as without the HUD.
+            EXPECT_LT(Distance(halfUp, bareUp), 8.0f) << where << ": the glass adds light in the tube";
+            EXPECT_LT(Distance(emptyLow, bareLow), 8.0f) << where << ": the glass adds light in the tube";
+        }
+    }
+    std::string ppm = folder + "/meters.ppm";
+    if (FILE* file = fopen(ppm.c_str(), "wb")) {
+        fprintf(file, "P6\n450 400\n255\n");
+        for (size_t i = 0; i < sheet.size(); i += 4)
+            fwrite(&sheet[i], 1, 3, file);
+        fclose(file);
+        std::string command = "convert '" + ppm + "' '" + folder + "/meters.png' 2>/dev/null";
+        if (system(command.c_str()) == 0)
+            remove(ppm.c_str());
+    }
+}
 
 } // namespace

@@ -49,8 +49,8 @@ void Key(Picture& p, float x0, float y0, float w, float h, const std::u32string&
 // when hovered. So: player 2's keys in the left column (x < 23 %), player
 // 1's in the right one (x > 74 %), each row's keys level with its label;
 // player 1's switch key sits just above its row, out of the next button's
-// reach, and the camera keys, which both players share, stand once, at the
-// left of their label.
+// reach, and the camera keys, which both players share, stand once, as an
+// inverted T at the left of their label.
 void DrawKeyControls(Picture& p) {
   const float kw = 17, kh = 20, gap = 2;
   // Row tops (from the picture's top) line up with the printed labels.
@@ -70,11 +70,13 @@ void DrawKeyControls(Picture& p) {
   }
   Key(p, centres[0] - kw * 0.5f, rows[3], kw, kh, U"Q", false);
   Key(p, 200, rows[3] - 9, kw, kh - 2, U"/", false);
-  const std::u32string camera[4] = {U"I", U"J", U"K", U"L"};
-  const float cw = 12.5f, cg = 1.5f;
-  for (int k = 0; k < 4; ++k) {
-    Key(p, 3 + k * (cw + cg), rows[4], cw, kh, camera[k], false);
+  // The camera keys as an inverted T: J K L in the row, I above K.
+  const std::u32string camera[3] = {U"J", U"K", U"L"};
+  const float cw = 14, cg = 1.5f, cx0 = 4;
+  for (int k = 0; k < 3; ++k) {
+    Key(p, cx0 + k * (cw + cg), rows[4], cw, kh, camera[k], false);
   }
+  Key(p, cx0 + cw + cg, rows[4] - kh - 1, cw, kh, U"I", false);
 }
 
 // A small thermometer in a meter's colour with its icon under it, about
