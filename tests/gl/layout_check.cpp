@@ -3,7 +3,14 @@
 // text layout, must stay inside the window and clear of the drawn part of
 // every picture and button (at rest and hovered) and of every other text.
 // Screenshots of every screen, plain and with the boxes drawn over them, are
-// left in <build>/layout-out/<language>/ for a person to look at.
+// left in <build>/layout-out/<language>/ for a person to look at, and the
+// level meters' in layout-out/meters/.
+//
+// Left out on purpose: the full-screen pictures and the page backdrop, which
+// the texts are printed on by design; the screen's own buttons under an open
+// page, faded to 0.05; the you-win screen's bouncing pictures, the sparkles
+// and the swarms, which move across everything; the difficulty labels'
+// black shadows, copies of the labels themselves.
 #include "archive.h"
 #include "boss.h"
 #include "buttons.h"
@@ -97,13 +104,13 @@ struct TextItem {
 // the same quad (the hover glow).
 struct PictureItem {
     std::string label;
-    int texture = 0; // 0: a solid box standing for something drawn in 3-D
+    int texture = 0; // 0 for something drawn in 3-D (see screenMask)
     int overlay = 0; // a second texture in the same quad, 0 for none
     Rect quad{};
     bool mirrored = false;
     bool additive = true;
     // For something drawn in 3-D: the overlay pixels it covers, 640 x 480,
-    // row 0 at the top (texture 0).
+    // row 0 at the top.
     std::shared_ptr<std::vector<unsigned char>> screenMask;
     // The layout prints a text over this picture on purpose (the labels of
     // the difficulty badges): texts may stand on its dark part only.
@@ -687,7 +694,7 @@ const Forced kForced[] = {
      "\"How to Play\" (159 px) dips onto the top of button 7 at (410, 290)"},
     {"English", "[sh]10", "caption of button 6", "button *",
      "every pause caption is printed at (320, 245), inside the ring of buttons 4 to 7; "
-     "\"Message from Kip\" is 240 px wide and the gap between buttons 4 and 5 is 200"},
+     "\"Message from Kip\" is 240 px wide, the gap between buttons 4 and 5 about 190"},
 };
 
 bool LabelMatches(const char* pattern, const std::string& label)
@@ -902,6 +909,14 @@ void DrawBoxes(const Layout& l)
 
 void DrawScene(const Scene& s)
 {
+    // The title sequence loads each screen's full-screen picture into row 33.
+    const char* picture = gMenu->slots[s.screen].imageName;
+    const char* loaded = nullptr;
+    int width = 0, height = 0;
+    if (picture && GetTextureInfo(33, &loaded, &width, &height) && loaded && strcmp(loaded, picture) != 0)
+        SetTextureFile(33, picture);
+    gGameMode = 0;
+    gPaused = 0;
     gMenu->screen = s.screen;
     gMenuPage = s.page;
     gPageFade = s.page ? 1.0f : 0.0f;
