@@ -3,35 +3,25 @@
 // text layout, must stay inside the window and clear of the drawn part of
 // every picture and button (at rest and hovered) and of every other text.
 // Screenshots of every screen, plain and with the boxes drawn over them, are
-// left in <build>/layout-out/<language>/ for a person to look at, and the
-// level meters' in layout-out/meters/.
+// left in <build>/layout-out/<language>/ for a person to look at.
 //
 // Left out on purpose: the full-screen pictures and the page backdrop, which
 // the texts are printed on by design; the screen's own buttons under an open
 // page, faded to 0.05; the you-win screen's bouncing pictures, the sparkles
 // and the swarms, which move across everything; the difficulty labels'
 // black shadows, copies of the labels themselves.
-#include "archive.h"
-#include "boss.h"
 #include "buttons.h"
-#include "camera.h"
-#include "cell_field.h"
-#include "display.h"
-#include "field_drawing.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "gl_window.h"
 #include "help_pages.h"
 #include "hud.h"
 #include "language.h"
+#include "layout_measure.h"
 #include "menu.h"
 #include "menu_drawing.h"
 #include "overlay_pages.h"
 #include "player.h"
-#include "random.h"
-#include "startup.h"
-#include "swarm.h"
-#include "test_support.h"
 #include "text_lines.h"
 #include "text_renderer.h"
 #include "texture.h"
@@ -41,18 +31,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fnmatch.h>
-#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
+
+using namespace layout;
 
 // How far two things may run into each other (in both directions at once)
 // before the check calls it an overlap; anti-aliased edges and the font's
@@ -71,52 +59,6 @@ struct BuiltInTexts {
 };
 const BuiltInTexts sBuiltIn;
 
-struct Rect {
-    float x0, y0, x1, y1;
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    float W() const { return x1 - x0; }
-    float H() const { return y1 - y0; }
-};
-
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
-            std::min(a.y1, b.y1)};
-}
-
-Rect Join(const Rect& a, const Rect& b)
-{
-    if (a.Empty())
-        return b;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
-}
-
-// One text as drawn: the ink box of each of its lines, and of each glyph.
-struct TextItem {
-    std::string label;
-    std::vector<Rect> lines;
-    std::vector<Rect> glyphs;
-};
-
-// One picture as drawn: a texture in a quad, upright (or mirrored left to
-// right), blended additively or normally. A second texture may be drawn in
-// the same quad (the hover glow).
-struct PictureItem {
-    std::string label;
-    int texture = 0; // 0 for something drawn in 3-D (see screenMask)
-    int overlay = 0; // a second texture in the same quad, 0 for none
-    Rect quad{};
-    bool mirrored = false;
-    bool additive = true;
-    // For something drawn in 3-D: the overlay pixels it covers, 640 x 480,
-    // row 0 at the top.
-    std::shared_ptr<std::vector<unsigned char>> screenMask;
-    // The layout prints a text over this picture on purpose (the labels of
-    // the difficulty badges): texts may stand on its dark part only.
-    bool underlay = false;
-};
-
 // What one screen shows, as far as the check is concerned.
 struct Layout {
     std::vector<TextItem> texts;
@@ -132,149 +74,6 @@ struct Layout {
     };
     std::vector<Hover> hovers;
 };
-
-// ---- the font's ink ----
-
-// Ink box of the glyph quad q in overlay space: the sheet's pixels under the
-// quad whose alpha passes half, mapped back into the quad.
-bool GlyphInk(const TextQuad& q, Rect* out)
-{
-    const TextureEntry& sheet = gTextureTable[88];
-    if (!sheet.pixels || sheet.width <= 0 || sheet.height <= 0)
-        return false;
-    float gx0 = q.s0 * (float)sheet.width, gx1 = q.s1 * (float)sheet.width;
-    float gy0 = (1.0f - q.t0) * (float)sheet.height, gy1 = (1.0f - q.t1) * (float)sheet.height;
-    int ix0 = std::max(0, (int)std::floor(gx0)), ix1 = std::min(sheet.width, (int)std::ceil(gx1));
-    int iy0 = std::max(0, (int)std::floor(gy0)), iy1 = std::min(sheet.height, (int)std::ceil(gy1));
-    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
-    for (int y = iy0; y < iy1; y++) {
-        const unsigned char* row = sheet.pixels + (size_t)(sheet.height - 1 - y) * sheet.width * 4;
-        for (int x = ix0; x < ix1; x++) {
-            if (row[x * 4 + 3] < 128)
-                continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < 0 || gx1 <= gx0 || gy1 <= gy0)
-        return false;
-    float sx = (q.right - q.left) / (gx1 - gx0);
-    float sy = (q.bottom - q.top) / (gy1 - gy0);
-    out->x0 = q.left + ((float)minX - gx0) * sx;
-    out->x1 = q.left + ((float)maxX + 1.0f - gx0) * sx;
-    out->y0 = q.top + ((float)minY - gy0) * sy;
-    out->y1 = q.top + ((float)maxY + 1.0f - gy0) * sy;
-    return true;
-}
-
-struct InkCollector {
-    std::vector<float> tops;
-    std::vector<Rect> lines;
-    std::vector<Rect> glyphs;
-};
-
-void CollectInk(void* context, const TextQuad* q)
-{
-    InkCollector* c = (InkCollector*)context;
-    Rect ink;
-    if (!GlyphInk(*q, &ink))
-        return;
-    c->glyphs.push_back(ink);
-    for (size_t i = 0; i < c->tops.size(); i++) {
-        if (c->tops[i] == q->top) {
-            c->lines[i] = Join(c->lines[i], ink);
-            return;
-        }
-    }
-    c->tops.push_back(q->top);
-    c->lines.push_back(ink);
-}
-
-// A text as the renderer lays it out: pen (x, y), scale set through the
-// renderer (so a language's minimum scale applies), alignment and wrap bound.
-TextItem LayOut(const std::string& label, const char* text, float x, float y, float sx, float sy,
-                bool exact, int align, float wrapX)
-{
-    TextItem item;
-    item.label = label;
-    if (!text)
-        return item;
-    TextRenderer* tr = gTextRenderer;
-    tr->SetScale(sx, sy, exact);
-    TextPen pen;
-    pen.lineStart = {x, y};
-    pen.cursor = {x, y};
-    pen.scale = tr->scale;
-    pen.wrapX = wrapX;
-    pen.align = align;
-    InkCollector ink;
-    LayoutText(&tr->fonts[0], &pen, (const unsigned char*)text, CollectInk, &ink);
-    item.lines = ink.lines;
-    item.glyphs = ink.glyphs;
-    return item;
-}
-
-// ---- the pictures' drawn parts ----
-
-// How strongly a picture's texel at (u, v) (v from the picture's top) shows:
-// under additive blending its brightness times its alpha, under normal
-// blending its alpha; rows uploaded without alpha count as opaque, rows
-// uploaded as alpha only as white.
-float Coverage(int texture, float u, float v, bool additive, float* brightness)
-{
-    *brightness = 0.0f;
-    if (texture < 1 || texture >= kTextureCount)
-        return 0.0f;
-    const TextureEntry& row = gTextureTable[texture];
-    if (!row.pixels || row.width <= 0 || row.height <= 0 || u < 0.0f || u >= 1.0f || v < 0.0f ||
-        v >= 1.0f)
-        return 0.0f;
-    int x = std::min(row.width - 1, (int)(u * (float)row.width));
-    int y = std::min(row.height - 1, (int)(v * (float)row.height));
-    const unsigned char* p = row.pixels + ((size_t)(row.height - 1 - y) * row.width + x) * 4;
-    int format = TextureInternalFormat(row.flags);
-    bool alphaOnly = format == GL_ALPHA8 || format == GL_ALPHA4;
-    bool noAlpha = format == GL_RGB8 || format == GL_RGB;
-    float alpha = noAlpha ? 1.0f : (float)p[3] / 255.0f;
-    float lum = alphaOnly ? 1.0f : (float)std::max(p[0], std::max(p[1], p[2])) / 255.0f;
-    *brightness = alpha * lum;
-    return additive ? alpha * lum : alpha;
-}
-
-// The bounding box of the picture's pixels inside `area` that pass `level`
-// (as coverage, or as brightness for an underlay); empty when none.
-Rect DrawnPartWithin(const PictureItem& pic, const Rect& area, bool byBrightness, float level)
-{
-    Rect r = Intersect(area, pic.quad);
-    Rect found{0, 0, 0, 0};
-    if (r.Empty())
-        return found;
-    for (int y = (int)std::floor(r.y0); y < (int)std::ceil(r.y1); y++) {
-        for (int x = (int)std::floor(r.x0); x < (int)std::ceil(r.x1); x++) {
-            float cx = (float)x + 0.5f, cy = (float)y + 0.5f;
-            if (cx < r.x0 || cx > r.x1 || cy < r.y0 || cy > r.y1)
-                continue;
-            float u = (cx - pic.quad.x0) / pic.quad.W();
-            float v = (cy - pic.quad.y0) / pic.quad.H();
-            if (pic.mirrored)
-                u = 1.0f - u;
-            bool drawn = false;
-            if (pic.screenMask && x >= 0 && x < 640 && y >= 0 && y < 480)
-                drawn = (*pic.screenMask)[(size_t)y * 640 + x] != 0;
-            for (int tex : {pic.texture, pic.overlay}) {
-                float bright = 0.0f;
-                float c = Coverage(tex, u, v, pic.additive, &bright);
-                if (byBrightness ? bright > level : c > level)
-                    drawn = true;
-            }
-            if (drawn)
-                found = Join(found, Rect{(float)x, (float)y, (float)x + 1.0f, (float)y + 1.0f});
-        }
-    }
-    return found;
-}
 
 bool Overlaps(const Rect& r)
 {
@@ -333,72 +132,15 @@ std::vector<Scene> AllScenes()
     return scenes;
 }
 
-// A button as drawn at `scale` times its size: 1 at rest, 1.25 hovered.
-PictureItem ButtonPicture(int id, float scale)
-{
-    const Button& b = gButtons[id];
-    PictureItem p;
-    p.label = "button " + std::to_string(id);
-    p.texture = b.texture;
-    float w = (float)b.width * scale, h = (float)b.height * scale;
-    p.quad = {(float)b.x - w / 2.0f, (float)b.y - h / 2.0f, (float)b.x + w / 2.0f,
-              (float)b.y + h / 2.0f};
-    p.additive = true;
-    return p;
-}
-
 void AddText(Layout* l, const std::string& label, const char* text, float x, float y, float scale,
              int align, float wrapX = 640.0f, bool exact = false)
 {
     l->texts.push_back(LayOut(label, text, x, y, scale, scale, exact, align, wrapX));
 }
 
-void AppendLines(TextItem* to, const TextItem& from)
-{
-    to->lines.insert(to->lines.end(), from.lines.begin(), from.lines.end());
-    to->glyphs.insert(to->glyphs.end(), from.glyphs.begin(), from.glyphs.end());
-}
-
 std::string Slot(int n)
 {
     return "text " + std::to_string(n);
-}
-
-// The overlay pixels that player `index`'s spinning preview at (x, y)
-// covers at any turn: drawn alone over a black frame at twelve angles.
-PictureItem PreviewPicture(int index, float x, float y)
-{
-    PictureItem p;
-    p.label = "player " + std::to_string(index + 1) + " preview";
-    p.texture = 0;
-    p.screenMask = std::make_shared<std::vector<unsigned char>>((size_t)640 * 480, 0);
-    float savedAngle = gPreviewAngle[index], savedDt = gRawDt;
-    gRawDt = 0.0f;
-    Rect box{0, 0, 0, 0};
-    for (int k = 0; k < 12; k++) {
-        gPreviewAngle[index] = 30.0f * (float)k;
-        glViewport(0, 0, 640, 480);
-        ClearFrame();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, 640.0, 480.0, 0.0, -1000.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gMenu->DrawPlayerPreview(index, x, y, 70.0f);
-        std::vector<unsigned char> px = ReadPixels(0, 0, 640, 480);
-        for (int row = 0; row < 480; row++)
-            for (int col = 0; col < 640; col++) {
-                const unsigned char* c = &px[((size_t)(479 - row) * 640 + col) * 4];
-                if (c[0] + c[1] + c[2] > 40) {
-                    (*p.screenMask)[(size_t)row * 640 + col] = 1;
-                    box = Join(box, Rect{(float)col, (float)row, col + 1.0f, row + 1.0f});
-                }
-            }
-    }
-    gPreviewAngle[index] = savedAngle;
-    gRawDt = savedDt;
-    p.quad = box;
-    return p;
 }
 
 // The drawn buttons of a screen or page (mirrored ones flagged), as the
@@ -753,11 +495,6 @@ void CheckWindow(Findings* f, const std::string& scene, const TextItem& t)
     }
 }
 
-Rect Grown(const Rect& r, float d)
-{
-    return {r.x0 - d, r.y0 - d, r.x1 + d, r.y1 + d};
-}
-
 // Two texts must not even touch: their ink keeps a pixel of space between.
 void CheckTexts(Findings* f, const std::string& scene, const TextItem& a, const TextItem& b)
 {
@@ -854,22 +591,6 @@ Findings Check(const std::string& language, const Scene& s, const Layout& l)
 
 // ---- drawing and screenshots ----
 
-void SavePng(const std::string& path, const std::vector<unsigned char>& rgba)
-{
-    std::string ppm = path + ".ppm";
-    FILE* file = fopen(ppm.c_str(), "wb");
-    if (!file)
-        return;
-    fprintf(file, "P6\n640 480\n255\n");
-    for (int y = 479; y >= 0; y--)
-        for (int x = 0; x < 640; x++)
-            fwrite(&rgba[((size_t)y * 640 + (size_t)x) * 4], 1, 3, file);
-    fclose(file);
-    std::string command = "convert '" + ppm + "' '" + path + "' 2>/dev/null";
-    if (system(command.c_str()) == 0)
-        remove(ppm.c_str());
-}
-
 void Outline(const Rect& r, float red, float green, float blue)
 {
     glColor4f(red, green, blue, 1.0f);
@@ -939,40 +660,7 @@ void DrawScene(const Scene& s)
     }
 }
 
-std::string OutFolder(const std::string& language)
-{
-    std::string base = std::string(KIPS_BINARY_DIR) + "/layout-out";
-    mkdir(base.c_str(), 0755);
-    std::string folder = base + "/" + language;
-    mkdir(folder.c_str(), 0755);
-    return folder;
-}
-
 // ---- the fixture ----
-
-// The game's objects, made once per process as the program makes them, from
-// the built data archive; false when there is no archive.
-bool EnsureGameObjects()
-{
-    static bool tried = false, ready = false;
-    if (tried)
-        return ready;
-    tried = true;
-    EnsureGlWindow();
-    std::string archive = std::string(KIPS_GAME_DIR) + "/data.vrx";
-    if (access(archive.c_str(), R_OK) != 0)
-        return false;
-    static TempDir dir(true);
-    if (symlink(archive.c_str(), "data.vrx") != 0)
-        return false;
-    CreateGameObjects();
-    // The swarm's lights would only clutter the screenshots.
-    gMenuSwarm = nullptr;
-    for (Swarm*& firework : gFireworks)
-        firework = nullptr;
-    ready = gDataArchive != nullptr && gMenu && gTextRenderer;
-    return ready;
-}
 
 class LayoutCheck : public ::testing::TestWithParam<const char*> {
 protected:
@@ -1067,123 +755,5 @@ INSTANTIATE_TEST_SUITE_P(ShippedLanguages, LayoutCheck,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
-
-// ---- the meters ----
-
-// A level frame seen from above the south-west of the field, with every
-// cell living or every cell empty, and the HUD over it with all three
-// meters at `value` (an empty meter caught at the dark end of its blink).
-std::vector<unsigned char> LevelFrame(bool living, float value, bool hud)
-{
-    for (int i = 0; i < gField->cellCount; i++) {
-        gField->cells[i].markers = 0;
-        gField->cells[i].history = living ? (CellAliveNow | CellAlivePrev | CellAliveBefore) : 0;
-    }
-    gField->livingCount = living ? gField->cellCount : 0;
-    gBoss->dead = 0;
-    gGameMode = 3;
-    gPaused = 0;
-    gHealth = gAmmo = gAttitude = value;
-    gMeterBlink = 0.0f;
-    gFlashAlpha = 0.0f;
-    gLevelCountdown = 0.0f;
-    gRawDt = gDt = 0.0f;
-    CameraReset();
-    gCamEye.Set(Vec3{-30.0f, -60.0f, 40.0f});
-    gCamTarget = Vec3{0.0f, 0.0f, 0.0f};
-    CameraRebuildBasis();
-    CameraOrthonormalize();
-    // The empty field twinkles at random: the same draws for every frame.
-    SeedRandom(12345);
-    BeginFrame();
-    gField->DrawSky();
-    gField->DrawRim();
-    gField->Draw();
-    if (hud)
-        DrawHud();
-    return ReadPixels(0, 0, 640, 480);
-}
-
-// Mean colour of the overlay rectangle (x0, y0)-(x1, y1), y down.
-Vec3 MeanColour(const std::vector<unsigned char>& frame, int x0, int y0, int x1, int y1)
-{
-    double sum[3] = {0, 0, 0};
-    int n = 0;
-    for (int y = y0; y < y1; y++)
-        for (int x = x0; x < x1; x++) {
-            const unsigned char* p = &frame[((size_t)(479 - y) * 640 + x) * 4];
-            for (int k = 0; k < 3; k++)
-                sum[k] += p[k];
-            n++;
-        }
-    return Vec3{(float)(sum[0] / n), (float)(sum[1] / n), (float)(sum[2] / n)};
-}
-
-float Distance(const Vec3& a, const Vec3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-}
-
-// Each meter's bar is its hue at alpha 0.3 under the additive thermometer
-// glass: a full, a half and an empty tube must read apart over living and
-// over empty cells, and the glass must add nothing inside the tube (a light
-// glass fill made the full bars look empty).
-TEST(LevelMeters, FullHalfAndEmptyTubesReadApartOverLivingAndEmptyCells)
-{
-    if (!EnsureGameObjects())
-        GTEST_SKIP() << "no data archive in " << KIPS_GAME_DIR;
-    std::string folder = OutFolder("meters");
-    const float values[3] = {1.0f, 0.5f, 0.0f};
-    const char* names[3] = {"full", "half", "empty"};
-    // The six HUD corners side by side: full, half, empty; living cells on
-    // the top row, empty cells below.
-    std::vector<unsigned char> sheet((size_t)3 * 150 * 2 * 200 * 4, 0);
-    for (int back = 0; back < 2; back++) {
-        bool living = back == 0;
-        std::vector<unsigned char> bare = LevelFrame(living, 0.0f, false);
-        std::vector<unsigned char> frames[3];
-        for (int v = 0; v < 3; v++) {
-            frames[v] = LevelFrame(living, values[v], true);
-            std::string name = std::string(living ? "living_" : "empty_") + names[v];
-            SavePng(folder + "/" + name + ".png", frames[v]);
-            for (int y = 0; y < 200; y++)
-                for (int x = 0; x < 150; x++) {
-                    const unsigned char* from = &frames[v][((size_t)(479 - (260 + y)) * 640 + x) * 4];
-                    unsigned char* to = &sheet[(((size_t)(back * 200 + y)) * 450 + v * 150 + x) * 4];
-                    memcpy(to, from, 4);
-                }
-        }
-        for (int i = 0; i < 3; i++) {
-            // Inside the tube, clear of its glass: the bar's upper half
-            // (empty at half) and lower half (filled at half).
-            int x0 = 33 + 32 * i, x1 = 41 + 32 * i;
-            int upper0 = 296 + 10 * i, upper1 = 326 + 10 * i;
-            int lower0 = 342 + 10 * i, lower1 = 372 + 10 * i;
-            Vec3 fullUp = MeanColour(frames[0], x0, upper0, x1, upper1);
-            Vec3 halfUp = MeanColour(frames[1], x0, upper0, x1, upper1);
-            Vec3 halfLow = MeanColour(frames[1], x0, lower0, x1, lower1);
-            Vec3 emptyLow = MeanColour(frames[2], x0, lower0, x1, lower1);
-            Vec3 bareUp = MeanColour(bare, x0, upper0, x1, upper1);
-            Vec3 bareLow = MeanColour(bare, x0, lower0, x1, lower1);
-            std::string where = std::string(living ? "over living cells" : "over empty cells") +
-                                ", meter " + std::to_string(i);
-            EXPECT_GT(Distance(fullUp, halfUp), 35.0f) << where << ": full and half look alike at the top";
-            EXPECT_GT(Distance(halfLow, emptyLow), 35.0f) << where << ": half and empty look alike at the bottom";
-            // Where the tube is empty only the scene shows, as without the HUD.
-            EXPECT_LT(Distance(halfUp, bareUp), 8.0f) << where << ": the glass adds light in the tube";
-            EXPECT_LT(Distance(emptyLow, bareLow), 8.0f) << where << ": the glass adds light in the tube";
-        }
-    }
-    std::string ppm = folder + "/meters.ppm";
-    if (FILE* file = fopen(ppm.c_str(), "wb")) {
-        fprintf(file, "P6\n450 400\n255\n");
-        for (size_t i = 0; i < sheet.size(); i += 4)
-            fwrite(&sheet[i], 1, 3, file);
-        fclose(file);
-        std::string command = "convert '" + ppm + "' '" + folder + "/meters.png' 2>/dev/null";
-        if (system(command.c_str()) == 0)
-            remove(ppm.c_str());
-    }
-}
 
 } // namespace
