@@ -61,7 +61,7 @@ char gTextLines[kTextLineCount][kTextLineSize] = {
     "Next", // 51
     // the charity page, 52 to 58
     "The Fernvale", // 52
-    "Brightkite Kids", // 53
+    "BRIGHTKITE KIDS", // 53
     "Kip's Game was made for children who spend time in hospital. When you are ill, a fun game can make the long hours fly by.\nThe Fernvale friends of Brightkite visit children in hospital, bring games and books, and help whole families feel a little more at home.", // 54
     "Click a button below to find out more on the web.", // 55
     "Make a Donation", // 56
@@ -76,7 +76,7 @@ char gTextLines[kTextLineCount][kTextLineSize] = {
     "Enable character voices", // 64
     "Enable wavy cells", // 65
     "Enable auto-save", // 66
-    "Thank you\nto everyone who helped\nmake Kip's Game!", // 67
+    "Thank you to everyone\nwho helped make Kip's Game!", // 67
     "Are you sure you\nwant to quit?", // 68
     // the version line (not shown)
     "Kip's Game - Release 1", // 69

@@ -11,6 +11,25 @@ namespace {
 const float kBody = 0.35f;
 const Rgb kOn = Grey(1.0f);
 
+// Round buttons are painted on a 128-px square and then shrunk to 76 % of
+// it, centred: the icon and the hover glow (button_blank, drawn over a
+// hovered button in its 1.25-times square) then reach no further than 36 %
+// of the square's width from its centre, which keeps them clear of the
+// texts that the screens and pages print right beside their buttons.
+const float kIconScale = 0.76f;
+
+void PaintShrunk(Picture& p, const std::function<void(Picture&)>& paint) {
+  Picture full(p.width(), p.height(), p.alpha, p.colour.ss(), p.seed);
+  paint(full);
+  const float w = p.width() * kIconScale, h = p.height() * kIconScale;
+  const float x0 = (p.width() - w) * 0.5f, y0 = (p.height() - h) * 0.5f;
+  p.colour.PasteScaled(full.colour, Box{x0, y0, x0 + w, y0 + h});
+}
+
+std::function<void(Picture&)> Shrunk(void (*paint)(Picture&)) {
+  return [paint](Picture& p) { PaintShrunk(p, paint); };
+}
+
 void DiscBase(Canvas& c) {
   c.Fill(Circle(64, 64, 60), Grey(kBody));
   c.Fill(Ring(64, 64, 57.5f, 5), kOn);
@@ -21,18 +40,24 @@ void Gap(Canvas& c, const Shape& s) { c.Fill(s, Grey(kBody)); }
 
 Shape Rounded(const Shape& s, float r) { return Grown(Grown(s, -r), r); }
 
+// The hover glow, also the "off" check bubble and the new and continue
+// buttons. Its ring lies just outside the shrunk round buttons' rims, at
+// 37-40 % of the square's width from the centre: hovered, that stays clear
+// of the label printed under the donation heart and of the help pages'
+// footer over the back button, and runs outside the ends of the labels
+// printed across the difficulty badges.
 void BlankRing(Canvas& c) {
   const float m = 64;
   c.ForEach(Box{0, 0, 128, 128}, [&](float x, float y, float* px) {
     const float r = std::sqrt((x - m) * (x - m) + (y - m) * (y - m)) / 128.0f;  // of the width
     float v;
-    if (r > 0.48f) return;
-    if (r >= 0.44f) v = 1.0f;
-    else if (r >= 0.30f) v = 0.10f + 0.55f * std::pow((r - 0.30f) / 0.14f, 2.0f);
-    else v = 0.08f + 0.02f * (r / 0.30f);
+    if (r > 0.399f) return;
+    if (r >= 0.372f) v = 1.0f;
+    else if (r >= 0.33f) v = 0.10f + 0.55f * std::pow((r - 0.33f) / 0.042f, 2.0f);
+    else v = 0.08f + 0.02f * (r / 0.33f);
     px[0] = px[1] = px[2] = v;
   });
-  c.Fill(Arc(m, m, 128 * 0.37f, -2.55f, -1.75f, 5), kOn);
+  c.Fill(Arc(m, m, 128 * 0.30f, -2.55f, -1.75f, 4), kOn);
 }
 
 void Figure(Canvas& c, float cx, float cy, float k) {
@@ -133,10 +158,14 @@ void DrawTwoPlayers(Picture& p) {
   Canvas& c = p.colour;
   DiscBase(c);
   Figure(c, 80, 44, 0.82f);
-  // Clear room around the front figure, then draw it.
-  Gap(c, Grown(Union(Circle(50, 50, 16), Intersect(Ellipse(50, 100, 34, 30), RoundRect(0, 0, 128, 100, 0))), 4));
+  // Clear room around the front figure, then draw it. The cuts stay inside
+  // the disc: cut outside it, they left a body-grey corner beyond the rim.
+  const Shape disc = Circle(64, 64, 57.5f);
+  Gap(c, Intersect(disc, Grown(Union(Circle(50, 50, 16),
+                                     Intersect(Ellipse(50, 100, 34, 30), RoundRect(0, 0, 128, 100, 0))),
+                               4)));
   Figure(c, 50, 50, 1.0f);
-  Gap(c, Intersect(Circle(64, 64, 60), RoundRect(0, 100, 128, 128, 0)));
+  Gap(c, Intersect(disc, RoundRect(0, 100, 128, 128, 0)));
   c.Fill(Ring(64, 64, 57.5f, 5), kOn);
 }
 
@@ -187,11 +216,20 @@ void DrawSkinny(Picture& p) {
 
 void DrawCheckbox(Picture& p) {
   BlankRing(p.colour);
-  p.colour.Fill(Polyline({34, 64, 56, 88, 96, 38}, 9), kOn);
+  const float k = kIconScale;
+  auto at = [k](float v) { return 64 + (v - 64) * k; };
+  p.colour.Fill(Polyline({at(34), at(64), at(56), at(88), at(96), at(38)}, 9 * k), kOn);
 }
 
 // --- Difficulty badges --------------------------------------------------------
 
+// The game prints each badge's label ("PLAY" over "EASY" and so on, white
+// fading to a dark tint, with a black shadow) across its middle: the lines'
+// ink runs from about 38 % to 70 % of the badge's height and up to 43 % of
+// its width either side of the centre. So the middle is a near-black band
+// (33-73 %) edged by two bright lines, light letters on dark; the stars sit
+// in the coloured cap above it, and nothing bright lies under the words,
+// even when a hovered badge is drawn twice over itself.
 void DrawBadge(Picture& p, Rgb colour, Rgb dark, int stars) {
   p.dilate = false;  // KipsProject shows them without the mask: pure black around
   const float c = 128, r = 118, ow = 8;
@@ -199,20 +237,23 @@ void DrawBadge(Picture& p, Rgb colour, Rgb dark, int stars) {
   Ink(p, disc, colour, ow);
   const Shape face = Grown(disc, -ow * 0.5f);
   ShadeLowerRight(p.colour, face, dark, 12);
-  // The calm band for the printed label, 36-64 % of the height.
-  const Shape band = Intersect(face, RoundRect(0, 256 * 0.36f, 256, 256 * 0.64f, 0));
-  p.colour.Fill(band, Mix(dark, pal::kNavy, 0.3f));
-  p.colour.Fill(Intersect(face, RoundRect(0, 256 * 0.36f - 3, 256, 256 * 0.36f, 0)), Mix(colour, pal::kWhite, 0.5f));
-  p.colour.Fill(Intersect(face, RoundRect(0, 256 * 0.64f, 256, 256 * 0.64f + 3, 0)), Mix(colour, pal::kWhite, 0.5f));
-  // Stars along the top arc.
+  const float b0 = 256 * 0.33f, b1 = 256 * 0.73f;
+  p.colour.Fill(Intersect(face, RoundRect(-8, b0, 264, b1, 0)), Hex(0x0B0B20));
+  const Rgb edge = Mix(colour, pal::kWhite, 0.45f);
+  p.colour.Fill(Intersect(face, RoundRect(-8, b0 - 4, 264, b0, 0)), edge);
+  p.colour.Fill(Intersect(face, RoundRect(-8, b1, 264, b1 + 4, 0)), edge);
+  // Stars in the cap above the band: centres along an arc, the outer ones
+  // lower, all ending above 30 % of the height.
+  const float spread = stars == 3 ? 58.0f : 34.0f;
+  const float size = stars == 1 ? 28.0f : (stars == 2 ? 23.0f : 20.0f);
   for (int i = 0; i < stars; ++i) {
-    const float a = -kPi / 2 + (i - (stars - 1) * 0.5f) * 0.66f;
-    const float sx = c + std::cos(a) * 76, sy = c + 8 + std::sin(a) * 76;
-    Ink(p, Rounded(Star(sx, sy, 27, 12, 5, 0), 1.5f), pal::kWhite, 5);
+    const float k = i - (stars - 1) * 0.5f;
+    const float sx = c + k * spread, sy = (stars == 1 ? 44.0f : 47.0f) + 9.0f * k * k;
+    Ink(p, Rounded(Star(sx, sy, size, size * 0.45f, 5, 0), 1.5f), pal::kWhite, 5);
   }
-  // A small smile of light under the band.
-  p.colour.Fill(Intersect(face, Arc(c, c + 10, 80, 0.9f, kPi - 0.9f, 6)), Mix(colour, pal::kWhite, 0.35f));
-  Gloss(p.colour, 62, 70, 22, 11, 0.7f);
+  // Light from the upper left along the rim, and a smile of light under the band.
+  p.colour.Fill(Intersect(face, Arc(c, c, r - 14, -2.75f, -2.05f, 7)), pal::kWhite, 0.7f);
+  p.colour.Fill(Intersect(face, Arc(c, c + 6, 86, 1.0f, kPi - 1.0f, 6)), Mix(colour, pal::kWhite, 0.35f));
 }
 
 }  // namespace
@@ -269,7 +310,9 @@ void DrawYouWin(Picture& p, const std::u32string& word) {
   BannerWords(p, word, 256, 134, 340);
 }
 
-void DrawDonation(Picture& p, const std::u32string& word) {
+// The donation heart on the full square; DrawDonation shrinks it like the
+// round buttons, since the page prints its label just under it.
+static void DrawFullDonation(Picture& p, const std::u32string& word) {
   Canvas& c = p.colour;
   const Shape heart = Heart(64, 76, 110);
   c.Fill(heart, Grey(0.4f));
@@ -289,28 +332,32 @@ void DrawDonation(Picture& p, const std::u32string& word) {
   }
 }
 
+void DrawDonation(Picture& p, const std::u32string& word) {
+  PaintShrunk(p, [&word](Picture& full) { DrawFullDonation(full, word); });
+}
+
 void AddButtonPictures(JobList& jobs) {
   const AlphaSource R = AlphaSource::kRed, M = AlphaSource::kMask;
   jobs.push_back({"button_big_play", 512, 256, M, [](Picture& p) { DrawBigPlay(p, U"Play!"); }});
   jobs.push_back({"button_you_win", 512, 256, M, [](Picture& p) { DrawYouWin(p, U"You Win!"); }});
   jobs.push_back({"button_blank", 128, 128, R, [](Picture& p) { BlankRing(p.colour); }});
   jobs.push_back({"button_skinny", 256, 256, R, DrawSkinny});
-  jobs.push_back({"button_quit", 128, 128, R, DrawQuit});
-  jobs.push_back({"button_thanks", 128, 128, R, DrawThanks});
-  jobs.push_back({"button_kite", 128, 128, R, DrawKite});
-  jobs.push_back({"button_options", 128, 128, R, DrawOptions});
-  jobs.push_back({"button_help", 128, 128, R, DrawHelp});
-  jobs.push_back({"button_fortune", 128, 128, R, DrawFortune});
-  jobs.push_back({"button_scores", 128, 128, R, DrawScores});
-  jobs.push_back({"button_1p", 128, 128, R, DrawOnePlayer});
-  jobs.push_back({"button_2p", 128, 128, R, DrawTwoPlayers});
-  jobs.push_back({"button_back", 128, 128, R, DrawBack});
-  jobs.push_back({"button_play", 128, 128, R, DrawPlay});
+  jobs.push_back({"button_quit", 128, 128, R, Shrunk(DrawQuit)});
+  jobs.push_back({"button_thanks", 128, 128, R, Shrunk(DrawThanks)});
+  jobs.push_back({"button_kite", 128, 128, R, Shrunk(DrawKite)});
+  jobs.push_back({"button_options", 128, 128, R, Shrunk(DrawOptions)});
+  jobs.push_back({"button_help", 128, 128, R, Shrunk(DrawHelp)});
+  jobs.push_back({"button_fortune", 128, 128, R, Shrunk(DrawFortune)});
+  jobs.push_back({"button_scores", 128, 128, R, Shrunk(DrawScores)});
+  jobs.push_back({"button_1p", 128, 128, R, Shrunk(DrawOnePlayer)});
+  jobs.push_back({"button_2p", 128, 128, R, Shrunk(DrawTwoPlayers)});
+  jobs.push_back({"button_back", 128, 128, R, Shrunk(DrawBack)});
+  jobs.push_back({"button_play", 128, 128, R, Shrunk(DrawPlay)});
   jobs.push_back({"button_easy", 256, 256, M, [](Picture& p) { DrawBadge(p, Hex(0x3FCF4A), Hex(0x24963A), 1); }});
   jobs.push_back({"button_medium", 256, 256, M, [](Picture& p) { DrawBadge(p, Hex(0xFFD23F), Hex(0xD9A00E), 2); }});
   jobs.push_back({"button_hard", 256, 256, M, [](Picture& p) { DrawBadge(p, Hex(0xF0453A), Hex(0xB42626), 3); }});
-  jobs.push_back({"button_body", 128, 128, R, DrawBodyArrow});
-  jobs.push_back({"button_board", 128, 128, R, DrawBoardArrow});
+  jobs.push_back({"button_body", 128, 128, R, Shrunk(DrawBodyArrow)});
+  jobs.push_back({"button_board", 128, 128, R, Shrunk(DrawBoardArrow)});
   jobs.push_back({"button_donation", 128, 128, R, [](Picture& p) { DrawDonation(p, U"Thank you!"); }});
   jobs.push_back({"button_checkbox", 128, 128, R, DrawCheckbox});
 }

@@ -395,6 +395,21 @@ void Canvas::BlitFn(const std::vector<unsigned char>& cover, int bw, int bh, int
   }
 }
 
+void Canvas::PasteScaled(const Canvas& src, Box box) {
+  const int sw = src.width_ * src.ss_, sh = src.height_ * src.ss_;
+  const float kx = src.width_ / (box.x1 - box.x0), ky = src.height_ / (box.y1 - box.y0);
+  const float ss = static_cast<float>(src.ss_);
+  ForEach(box, [&](float x, float y, float* p) {
+    if (x < box.x0 || x >= box.x1 || y < box.y0 || y >= box.y1) return;
+    const int i = std::min(sw - 1, std::max(0, static_cast<int>((x - box.x0) * kx * ss)));
+    const int j = std::min(sh - 1, std::max(0, static_cast<int>((y - box.y0) * ky * ss)));
+    const float* q = &src.px_[(static_cast<size_t>(j) * sw + i) * 3];
+    p[0] = q[0];
+    p[1] = q[1];
+    p[2] = q[2];
+  });
+}
+
 std::vector<float> Canvas::Downsample() const {
   std::vector<float> out(static_cast<size_t>(width_) * height_ * 3, 0.0f);
   const int sw = width_ * ss_;

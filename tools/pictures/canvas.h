@@ -118,6 +118,11 @@ class Canvas {
   void BlitFn(const std::vector<unsigned char>& cover, int bw, int bh, int sx, int sy,
               const std::function<Rgb(float, float)>& colour);
 
+  // Replaces the samples inside `box` by the samples of `src` (same samples
+  // per pixel) stretched over the box, nearest sample: a finished drawing
+  // shrunk or grown into part of this canvas.
+  void PasteScaled(const Canvas& src, Box box);
+
   // Box-filters the samples down to width x height x 3 floats.
   std::vector<float> Downsample() const;
 

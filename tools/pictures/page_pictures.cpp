@@ -41,16 +41,24 @@ void Key(Picture& p, float x0, float y0, float w, float h, const std::u32string&
             dim ? Hex(0x4A4A6A) : pal::kNavy, 0, pal::kNavy);
 }
 
+// The keyboard diagram of the first help page, drawn at 200 x 200 over
+// (262-462, 175-375). The game prints "Player 2" and "Player 1" along its
+// top edge at x 296 and 424 and the row labels (Move, Stop, Fire, Switch
+// Weapon, Adjust Camera) centred at x 360 with their tops at y 205, 235,
+// 260, 302 and 344; its next button sits at (440, 340), up to 80 px wide
+// when hovered. So: player 2's keys in the left column (x < 23 %), player
+// 1's in the right one (x > 74 %), each row's keys level with its label;
+// player 1's switch key sits just above its row, out of the next button's
+// reach, and the camera keys, which both players share, stand once, as an
+// inverted T at the left of their label.
 void DrawKeyControls(Picture& p) {
   const float kw = 17, kh = 20, gap = 2;
   // Row tops (from the picture's top) line up with the printed labels.
   const float rows[5] = {256 * 0.15f, 256 * 0.30f, 256 * 0.42f, 256 * 0.63f, 256 * 0.84f};
-  const float centres[2] = {38, 218};  // player 2 at the left, player 1 at the right
+  const float centres[2] = {32, 220};  // player 2 at the left, player 1 at the right
   const std::u32string move[2][3] = {{U"A", U"W", U"D"}, {U"\u2190", U"\u2191", U"\u2192"}};
   const std::u32string stop[2] = {U"S", U"\u2193"};
   const std::u32string fire[2] = {U"Tab", U"Space"};
-  const std::u32string swap[2] = {U"Q", U"/"};
-  const std::u32string camera[4] = {U"I", U"J", U"K", U"L"};
   for (int side = 0; side < 2; ++side) {
     const float cx = centres[side];
     for (int k = 0; k < 3; ++k) {
@@ -59,49 +67,56 @@ void DrawKeyControls(Picture& p) {
     Key(p, cx - kw * 0.5f, rows[1], kw, kh, stop[side], false);
     const float wide = side == 0 ? 34 : 52;
     Key(p, cx - wide * 0.5f, rows[2], wide, kh, fire[side], false);
-    Key(p, cx - kw * 0.5f, rows[3], kw, kh, swap[side], false);
-    const float cw = 12.5f, cg = 1.5f;
-    for (int k = 0; k < 4; ++k) {
-      Key(p, cx - (4 * cw + 3 * cg) * 0.5f + k * (cw + cg), rows[4], cw, kh, camera[k], side == 0);
-    }
   }
+  Key(p, centres[0] - kw * 0.5f, rows[3], kw, kh, U"Q", false);
+  Key(p, 200, rows[3] - 9, kw, kh - 2, U"/", false);
+  // The camera keys as an inverted T: J K L in the row, I above K.
+  const std::u32string camera[3] = {U"J", U"K", U"L"};
+  const float cw = 14, cg = 1.5f, cx0 = 4;
+  for (int k = 0; k < 3; ++k) {
+    Key(p, cx0 + k * (cw + cg), rows[4], cw, kh, camera[k], false);
+  }
+  Key(p, cx0 + cw + cg, rows[4] - kh - 1, cw, kh, U"I", false);
 }
 
-// A small thermometer in a meter's colour with its icon under it.
+// A small thermometer in a meter's colour with its icon under it, about
+// 24 px wide.
 void MiniThermometer(Picture& p, float cx, Rgb colour, int icon) {
-  const Shape glass = Union(RoundRect(cx - 7, 8, cx + 7, 74, 7), Circle(cx, 76, 11));
+  const Shape glass = Union(RoundRect(cx - 6, 8, cx + 6, 74, 6), Circle(cx, 76, 10));
   Ink(p, glass, Hex(0xE6F4FF), 3);
-  p.colour.Fill(Union(RoundRect(cx - 3.5f, 30, cx + 3.5f, 76, 3.5f), Circle(cx, 76, 7.5f)), colour);
-  p.colour.Fill(Capsule(cx - 3.5f, 16, cx - 3.5f, 64, 1.2f), pal::kWhite, 0.7f);
+  p.colour.Fill(Union(RoundRect(cx - 3, 30, cx + 3, 76, 3), Circle(cx, 76, 6.5f)), colour);
+  p.colour.Fill(Capsule(cx - 3, 16, cx - 3, 64, 1.1f), pal::kWhite, 0.7f);
   const float iy = 108;
   switch (icon) {
     case 0: {
-      Ink(p, RoundRect(cx - 14, iy - 14, cx + 14, iy + 14, 6), colour, 2.5f);
-      p.colour.Fill(Union(RoundRect(cx - 3.5f, iy - 10, cx + 3.5f, iy + 10, 1),
-                          RoundRect(cx - 10, iy - 3.5f, cx + 10, iy + 3.5f, 1)),
+      Ink(p, RoundRect(cx - 12, iy - 12, cx + 12, iy + 12, 5), colour, 2.5f);
+      p.colour.Fill(Union(RoundRect(cx - 3, iy - 9, cx + 3, iy + 9, 1),
+                          RoundRect(cx - 9, iy - 3, cx + 9, iy + 3, 1)),
                     pal::kWhite);
       break;
     }
     case 1: {
-      const Shape pill = Capsule(cx - 8, iy + 8, cx + 8, iy - 8, 8);
+      const Shape pill = Capsule(cx - 7, iy + 7, cx + 7, iy - 7, 7);
       Ink(p, pill, pal::kWhite, 2.5f);
       p.colour.Fill(Intersect(Grown(pill, -1.25f), Turned(RoundRect(cx, -100, cx + 100, 300, 0), cx, iy, -kPi / 4)),
                     colour);
       break;
     }
     default: {
-      Ink(p, RoundRect(cx - 10, iy - 2, cx + 10, iy + 14, 2), pal::kWhite, 2.5f);
-      Ink(p, Polygon({cx, iy - 16, cx + 16, iy, cx - 16, iy}), colour, 2.5f);
-      p.colour.Fill(Heart(cx, iy + 6, 9), pal::kHealth);
+      Ink(p, RoundRect(cx - 9, iy - 2, cx + 9, iy + 13, 2), pal::kWhite, 2.5f);
+      Ink(p, Polygon({cx, iy - 14, cx + 13, iy, cx - 13, iy}), colour, 2.5f);
+      p.colour.Fill(Heart(cx, iy + 6, 8), pal::kHealth);
       break;
     }
   }
 }
 
+// Help layout 2 draws this at 100 x 100 over (230-330, 150-250) and starts
+// its text at x 300, so the three thermometers keep to the left 68 %.
 void DrawHelpHealth(Picture& p) {
-  MiniThermometer(p, 26, pal::kHealth, 0);
-  MiniThermometer(p, 64, pal::kAmmo, 1);
-  MiniThermometer(p, 102, pal::kAttitude, 2);
+  MiniThermometer(p, 16, pal::kHealth, 0);
+  MiniThermometer(p, 44, pal::kAmmo, 1);
+  MiniThermometer(p, 72, pal::kAttitude, 2);
 }
 
 // A mini boss: a coloured blob with a face, for the monsters help page.
@@ -120,11 +135,13 @@ void MiniBoss(Picture& p, float cx, float cy, Rgb colour, Rgb dark, int mood) {
   }
 }
 
+// Help layout 3 draws this at 200 x 100 over (330-530, 190-290), under the
+// end of its page text: the faces keep to the lower 45 %.
 void DrawHelpMonsters(Picture& p) {
-  MiniBoss(p, 38, 84, pal::kPoxCoral, pal::kPoxRaspberry, 0);
-  MiniBoss(p, 98, 80, pal::kColdBlue, Hex(0x2E9AD6), 1);
-  MiniBoss(p, 158, 84, pal::kBarfLime, pal::kBarfGreen, 2);
-  MiniBoss(p, 218, 80, pal::kFeverOrange, Hex(0xD9540A), 3);
+  MiniBoss(p, 38, 98, pal::kPoxCoral, pal::kPoxRaspberry, 0);
+  MiniBoss(p, 98, 96, pal::kColdBlue, Hex(0x2E9AD6), 1);
+  MiniBoss(p, 158, 98, pal::kBarfLime, pal::kBarfGreen, 2);
+  MiniBoss(p, 218, 96, pal::kFeverOrange, Hex(0xD9540A), 3);
 }
 
 void DrawHelpSetback(Picture& p) {
@@ -164,8 +181,11 @@ void DrawHelpSetback(Picture& p) {
   }
 }
 
+// Help layout 5 draws this at 100 x 100 over (350-450, 206-306) and prints
+// its page text from y 140 down over the picture's box: the bubble keeps to
+// the lower 60 %.
 void DrawHelpWeapon(Picture& p) {
-  const float c = 64, cy = 72, r = 44;
+  const float c = 64, cy = 88, r = 36, k = r / 44.0f;
   p.insideLevel = 0.4f;
   // The bubble: a see-through body with a bright rim.
   p.colour.Fill(Circle(c, cy, r + 2), Hex(0x9FD8FF));
@@ -173,18 +193,18 @@ void DrawHelpWeapon(Picture& p) {
   p.mask->Fill(Circle(c, cy, r + 2), Grey(0.45f));
   p.mask->Fill(Ring(c, cy, r, 4), pal::kWhite);
   // A sword inside, pointing up.
-  const Shape blade = Union(RoundRect(c - 6, cy - 32, c + 6, cy + 14, 2), Circle(c, cy - 32, 6));
+  const Shape blade = Union(RoundRect(c - 6 * k, cy - 32 * k, c + 6 * k, cy + 14 * k, 2), Circle(c, cy - 32 * k, 6 * k));
   Ink(p, blade, Hex(0xE8F0FF), 2.5f);
-  p.colour.Fill(Capsule(c - 2, cy - 30, c - 2, cy + 12, 1), pal::kWhite);
-  Ink(p, RoundRect(c - 18, cy + 14, c + 18, cy + 20, 3), pal::kGold, 2.5f);
-  Ink(p, RoundRect(c - 4, cy + 20, c + 4, cy + 34, 2), pal::kKipOrange, 2.5f);
-  Ink(p, Circle(c, cy + 36, 5), pal::kGold, 2.5f);
-  p.colour.Fill(Turned(Ellipse(c - 22, cy + 22, 9, 4), c - 22, cy + 22, 0.7f), pal::kWhite, 0.8f);
-  p.mask->Fill(Turned(Ellipse(c - 22, cy + 22, 9, 4), c - 22, cy + 22, 0.7f), pal::kWhite);
-  // Three sparks, mostly in the lower half.
-  Ink(p, Star(24, 104, 11, 4, 4, 0), pal::kGoldLight, 2);
-  Ink(p, Star(106, 100, 13, 4.5f, 4, 0), pal::kWhite, 2);
-  Ink(p, Star(104, 30, 8, 3, 4, 0), pal::kGoldLight, 2);
+  p.colour.Fill(Capsule(c - 2 * k, cy - 30 * k, c - 2 * k, cy + 12 * k, 1), pal::kWhite);
+  Ink(p, RoundRect(c - 18 * k, cy + 14 * k, c + 18 * k, cy + 20 * k, 3), pal::kGold, 2.5f);
+  Ink(p, RoundRect(c - 4 * k, cy + 20 * k, c + 4 * k, cy + 33 * k, 2), pal::kKipOrange, 2.5f);
+  Ink(p, Circle(c, cy + 34 * k, 4.5f), pal::kGold, 2.5f);
+  p.colour.Fill(Turned(Ellipse(c - 18, cy + 18, 7, 3.5f), c - 18, cy + 18, 0.7f), pal::kWhite, 0.8f);
+  p.mask->Fill(Turned(Ellipse(c - 18, cy + 18, 7, 3.5f), c - 18, cy + 18, 0.7f), pal::kWhite);
+  // Three sparks beside the bubble.
+  Ink(p, Star(18, 112, 10, 3.6f, 4, 0), pal::kGoldLight, 2);
+  Ink(p, Star(110, 110, 11, 4, 4, 0), pal::kWhite, 2);
+  Ink(p, Star(112, 70, 7, 2.6f, 4, 0), pal::kGoldLight, 2);
 }
 
 void DrawHelpCustom(Picture& p) {

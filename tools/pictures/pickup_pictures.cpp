@@ -26,43 +26,43 @@ void DrawBubble(Picture& p) {
   p.colour.Fill(Circle(c - R * 0.2f, c + R * 0.72f, R * 0.06f), Grey(0.95f));
 }
 
+// The refill icons are drawn additively at half brightness in the HUD (and
+// at half alpha on their bubbles), so they are flat, fully saturated colours
+// and white on black: no dark shading, which would only let the background
+// through; the black gaps keep the shapes apart.
 void DrawIconHealth(Picture& p) {
   const Shape tile = RoundRect(16, 16, 112, 112, 22);
-  Ink(p, tile, pal::kHealth, 4);
-  p.colour.Fill(Subtract(Grown(tile, -2), Grown(tile, -6)), Hex(0xFF9A5C));  // lighter rim
-  ShadeLowerRight(p.colour, Grown(tile, -6), Hex(0xD93A00), 6);
+  p.colour.Fill(tile, pal::kHealth);
+  p.colour.Fill(Subtract(tile, Grown(tile, -4)), Hex(0xFFB08A));  // lighter rim
   const Shape plus = Union(RoundRect(52, 30, 76, 98, 5), RoundRect(30, 52, 98, 76, 5));
-  p.colour.Fill(Grown(plus, 3), Hex(0xB83000));
+  p.colour.Fill(Grown(plus, 4), pal::kBlack);
   p.colour.Fill(plus, pal::kWhite);
-  Gloss(p.colour, 36, 32, 10, 5, 0.6f);
+  Gloss(p.colour, 34, 30, 9, 4.5f, 0.8f);
 }
 
 void DrawIconPharmacy(Picture& p) {
   const float c = 64, a = kPi / 4;
   const float dx = std::cos(a) * 28, dy = std::sin(a) * 28;
   const Shape pill = Capsule(c - dx, c + dy, c + dx, c - dy, 24);
-  p.colour.Fill(Grown(pill, 2.5f), pal::kNavy);
   // Upper-right half green-cyan, lower-left half white, split across the axis.
   const Shape upper = Intersect(pill, Turned(RoundRect(c, -200, 400, 400, 0), c, c, -a));
   const Shape lower = Subtract(pill, upper);
-  p.colour.Fill(Grown(lower, -1.5f), pal::kWhite);
-  p.colour.Fill(Grown(upper, -1.5f), pal::kAmmo);
-  ShadeLowerRight(p.colour, Grown(upper, -1.5f), Hex(0x00C476), 6);
-  ShadeLowerRight(p.colour, Grown(lower, -1.5f), Hex(0xC8CCDA), 6);
-  p.colour.Fill(Turned(RoundRect(c - 1.5f, c - 28, c + 1.5f, c + 28, 1.5f), c, c, a), pal::kNavy);
-  p.colour.Fill(Capsule(c - dx * 0.95f - 8, c + dy * 0.95f - 8, c + dx * 0.2f - 8, c - dy * 0.2f - 8, 4.5f),
-                pal::kWhite, 0.85f);
+  p.colour.Fill(lower, pal::kWhite);
+  p.colour.Fill(upper, pal::kAmmo);
+  p.colour.Fill(Turned(RoundRect(c - 2.5f, c - 30, c + 2.5f, c + 30, 1.5f), c, c, a), pal::kBlack);
+  p.colour.Fill(Capsule(c + dx * 0.2f - 4, c - dy * 0.2f - 4, c + dx * 0.9f - 4, c - dy * 0.9f - 4, 4.5f),
+                Hex(0xB8FFE4));
 }
 
 void DrawIconHouse(Picture& p) {
-  Ink(p, RoundRect(88, 24, 100, 54, 2), Hex(0xE86A3A), 4);          // chimney
-  Ink(p, RoundRect(30, 56, 98, 110, 5), pal::kWhite, 4);            // walls
-  ShadeLowerRight(p.colour, RoundRect(32, 58, 96, 108, 4), Hex(0xD8DCEB), 6);
-  Ink(p, Grown(Polygon({64, 18, 116, 64, 12, 64}), 2), pal::kAttitude, 5);  // roof
-  ShadeLowerRight(p.colour, Polygon({64, 24, 108, 61, 20, 61}), Hex(0x9BC400), 5);
-  Ink(p, Heart(64, 84, 30), pal::kHealth, 3);                        // heart window
-  Gloss(p.colour, 57, 79, 4, 2.5f, 0.7f);
-  Gloss(p.colour, 46, 40, 8, 3.5f, 0.55f);
+  p.colour.Fill(RoundRect(88, 24, 100, 54, 2), Hex(0xFF7A3A));  // chimney
+  p.colour.Fill(RoundRect(30, 60, 98, 110, 5), pal::kWhite);    // walls
+  const Shape roof = Polygon({64, 16, 118, 64, 10, 64});
+  p.colour.Fill(Grown(roof, 3), pal::kBlack);
+  p.colour.Fill(roof, pal::kAttitude);
+  p.colour.Fill(Grown(Heart(64, 86, 30), 3), pal::kBlack);
+  p.colour.Fill(Heart(64, 86, 30), pal::kHealth);               // heart window
+  Gloss(p.colour, 50, 40, 8, 3.5f, 0.7f);
 }
 
 // The common shield outline: flat top, rounded shoulders, sides curving to a
