@@ -5,11 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 TempDir::TempDir(bool enter)
 {
@@ -68,4 +73,61 @@ int DrawsBetween(uint32_t from, uint32_t to)
     }
     gRandomState = saved;
     return n;
+}
+
+extern char** environ;
+
+bool InFreshProcess()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    const char* running = getenv("KIPS_TEST_IN_FRESH_PROCESS");
+    if (running && name == running)
+        return true;
+
+    std::string filter = "--gtest_filter=" + name;
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, &filter[0], nullptr};
+    std::vector<std::string> variables = {"KIPS_TEST_IN_FRESH_PROCESS=" + name};
+    for (char** e = environ; *e; e++)
+        if (strncmp(*e, "KIPS_TEST_IN_FRESH_PROCESS=", 27) != 0)
+            variables.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(&v[0]);
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0) {
+        ADD_FAILURE() << "no pipe for the fresh process";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, (size_t)n);
+    close(out[0]);
+    if (spawned != 0) {
+        ADD_FAILURE() << "the fresh process did not start";
+        return false;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << "in a fresh process:\n" << output;
+    else if (output.find("[  SKIPPED ] " + name) != std::string::npos)
+        [&] { GTEST_SKIP() << "skipped in a fresh process:\n" << output; }();
+    else if (output.find("[       OK ] " + name) == std::string::npos)
+        ADD_FAILURE() << "the fresh process did not run the test:\n" << output;
+    return false;
 }

@@ -29,3 +29,11 @@ bool FileExists(const std::string& path);
 // How many RandomInt() draws lead from one generator state to another (up to
 // 100000); the state itself is left as it was.
 int DrawsBetween(uint32_t from, uint32_t to);
+
+// For a test of a library that keeps its state for the life of a process
+// (OpenAL Soft reads its configuration once, at its first call): runs the
+// current test again, alone, in a fresh process of the test program, and
+// fails when it fails there (skips when it skips there). Returns true in that
+// fresh process, where the test goes on; false in the calling one, where the
+// test has nothing more to do.
+bool InFreshProcess();

@@ -1,12 +1,13 @@
 #include "fixed_step_clock.h"
-#include "platform/platform.h"
+#include "game_state.h"
 #include "win32.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-class FixedStepClock : public ::testing::Test {
+class FixedStepClock : public GameStateTest {
 protected:
     void SetUp() override { ResetFixedStepClock(); }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "hub.h"
 #include "hud.h"
 #include "input.h"
@@ -17,6 +18,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using HubTest = GameStateTest;
 
 namespace {
 
@@ -53,7 +57,7 @@ void HubFrame(float dt)
 
 } // namespace
 
-TEST(Hub, PathsAreBuiltOnceWithTheEntrancesOnACircle)
+TEST_F(HubTest, PathsAreBuiltOnceWithTheEntrancesOnACircle)
 {
     MakeWorld(1);
     for (int i = 0; i < kLevelCount; i++) {
@@ -81,7 +85,7 @@ TEST(Hub, PathsAreBuiltOnceWithTheEntrancesOnACircle)
     EXPECT_EQ(gRandomState, state);
 }
 
-TEST(Hub, TheHigherOfTwoReachedOpenPortalsIsChosenAndCompletedOnesNever)
+TEST_F(HubTest, TheHigherOfTwoReachedOpenPortalsIsChosenAndCompletedOnesNever)
 {
     MakeWorld(2);
     Vec3 e2, e5;
@@ -108,7 +112,7 @@ TEST(Hub, TheHigherOfTwoReachedOpenPortalsIsChosenAndCompletedOnesNever)
     EXPECT_EQ(gLevelStartClock, 1.0f);
 }
 
-TEST(Hub, RidersAreHeldInsideTheArenaWhileAllAreWithin50)
+TEST_F(HubTest, RidersAreHeldInsideTheArenaWhileAllAreWithin50)
 {
     MakeWorld(2);
     // A rider at 48 is set back on radius 45 and loses its outward speed.
@@ -143,7 +147,7 @@ TEST(Hub, RidersAreHeldInsideTheArenaWhileAllAreWithin50)
     EXPECT_EQ(gLevelStartClock, -1.0f);
 }
 
-TEST(Hub, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
+TEST_F(HubTest, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
 {
     MakeWorld(1);
     gGameMode = 1;
@@ -183,7 +187,7 @@ TEST(Hub, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
     EXPECT_EQ(gFlashAlpha, 0.0f);
 }
 
-TEST(Hub, TheFlightGivesEntryNumbersInOrderAndLoadsTheLevelsSetbacks)
+TEST_F(HubTest, TheFlightGivesEntryNumbersInOrderAndLoadsTheLevelsSetbacks)
 {
     MakeWorld(1);
     gGameMode = 2;
@@ -216,7 +220,7 @@ TEST(Hub, TheFlightGivesEntryNumbersInOrderAndLoadsTheLevelsSetbacks)
     EXPECT_EQ(gNextLevelNumber, 2);
 }
 
-TEST(Hub, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
+TEST_F(HubTest, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
 {
     MakeWorld(1);
     gGameMode = 2;
@@ -237,7 +241,7 @@ TEST(Hub, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
     EXPECT_EQ(gGameMode, 2);
 }
 
-TEST(Hub, SteeringRollsTheRiderAroundTheTube)
+TEST_F(HubTest, SteeringRollsTheRiderAroundTheTube)
 {
     MakeWorld(1);
     gGameMode = 2;
@@ -265,7 +269,7 @@ TEST(Hub, SteeringRollsTheRiderAroundTheTube)
     EXPECT_NEAR(gFlightSteer[0], 0.0f, 1e-3f);
 }
 
-TEST(Hub, AfterFourSecondsOfFlightTheLevelBegins)
+TEST_F(HubTest, AfterFourSecondsOfFlightTheLevelBegins)
 {
     MakeWorld(2);
     gGameMode = 2;
@@ -318,7 +322,7 @@ TEST(Hub, AfterFourSecondsOfFlightTheLevelBegins)
     }
 }
 
-TEST(Hub, TheCameraFollowsTheFlightBeyondTheArena)
+TEST_F(HubTest, TheCameraFollowsTheFlightBeyondTheArena)
 {
     MakeWorld(1);
     gGameMode = 2;

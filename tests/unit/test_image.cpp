@@ -2,6 +2,7 @@
 // archive entries before loose files, and the limits on damaged or huge files.
 #include "archive.h"
 #include "archive_writer.h"
+#include "game_state.h"
 #include "image.h"
 #include "jpeg_encode.h"
 #include "test_support.h"
@@ -63,7 +64,11 @@ static void MakeTextures()
     mkdir("textures", 0755);
 }
 
-TEST(Image, ThreeBandPictureDecodesBottomBandFirst)
+// Each test starts from the game's state at load.
+using Image = GameStateTest;
+using ImageDeathTest = GameStateTest;
+
+TEST_F(Image, ThreeBandPictureDecodesBottomBandFirst)
 {
     // Red on top, green in the middle, blue at the bottom, 8 rows each.
     std::string jpeg = RowsJpeg(16, 24, [](int y, unsigned char* c) {
@@ -94,7 +99,7 @@ TEST(Image, ThreeBandPictureDecodesBottomBandFirst)
     free(rgba);
 }
 
-TEST(Image, FlipKeepsTheMiddleRowOfAnOddHeight)
+TEST_F(Image, FlipKeepsTheMiddleRowOfAnOddHeight)
 {
     // Gray rows (no chroma) 40, 140, 240 from the top; a single row stays.
     const int grays[] = {40, 140, 240};
@@ -116,7 +121,7 @@ TEST(Image, FlipKeepsTheMiddleRowOfAnOddHeight)
     }
 }
 
-TEST(Image, ExpandWidensBackwardsWithOpaqueAlpha)
+TEST_F(Image, ExpandWidensBackwardsWithOpaqueAlpha)
 {
     unsigned char* block = (unsigned char*)malloc(3 * 3);
     const unsigned char rgb[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -128,7 +133,7 @@ TEST(Image, ExpandWidensBackwardsWithOpaqueAlpha)
     free(block);
 }
 
-TEST(Image, FlagsPostProcessWithAndWithoutAMask)
+TEST_F(Image, FlagsPostProcessWithAndWithoutAMask)
 {
     TempDir dir(true);
     MakeTextures();
@@ -165,7 +170,7 @@ TEST(Image, FlagsPostProcessWithAndWithoutAMask)
     }
 }
 
-TEST(Image, MaskOfAnotherSizeIsSampledAtThePicturesSize)
+TEST_F(Image, MaskOfAnotherSizeIsSampledAtThePicturesSize)
 {
     TempDir dir(true);
     MakeTextures();
@@ -193,7 +198,7 @@ TEST(Image, MaskOfAnotherSizeIsSampledAtThePicturesSize)
     }
 }
 
-TEST(Image, ArchiveEntryComesBeforeTheLooseFile)
+TEST_F(Image, ArchiveEntryComesBeforeTheLooseFile)
 {
     TempDir dir(true);
     MakeTextures();
@@ -217,7 +222,7 @@ TEST(Image, ArchiveEntryComesBeforeTheLooseFile)
     free(block);
 }
 
-TEST(Image, ExtensionIsRewrittenOnlyFromTheLastDot)
+TEST_F(Image, ExtensionIsRewrittenOnlyFromTheLastDot)
 {
     TempDir dir(true);
     MakeTextures();
@@ -240,7 +245,7 @@ TEST(Image, ExtensionIsRewrittenOnlyFromTheLastDot)
     EXPECT_EQ(LoadTextureImage(tight, sizeof tight, &width, &height, &components), nullptr);
 }
 
-TEST(Image, MissingPictureReturnsNullAndLeavesTheSize)
+TEST_F(Image, MissingPictureReturnsNullAndLeavesTheSize)
 {
     TempDir dir(true);
     int width = 33, height = 44;
@@ -253,7 +258,7 @@ TEST(Image, MissingPictureReturnsNullAndLeavesTheSize)
     EXPECT_EQ(width, 0);
 }
 
-TEST(Image, TruncatedEntryStillYieldsAPicture)
+TEST_F(Image, TruncatedEntryStillYieldsAPicture)
 {
     // A solid top half and a noisy bottom half: the scan data lie mostly in
     // the bottom half, where the cut falls.
@@ -299,7 +304,7 @@ static std::string WithSize(std::string jpeg, int width, int height)
     return jpeg;
 }
 
-TEST(Image, OversizedHeaderIsRefused)
+TEST_F(Image, OversizedHeaderIsRefused)
 {
     std::string small = SolidJpeg(8, 8, 1, 2, 3);
     struct Case {
@@ -318,7 +323,7 @@ TEST(Image, OversizedHeaderIsRefused)
     }
 }
 
-TEST(Image, GrayscaleFileLoadsAsRgb)
+TEST_F(Image, GrayscaleFileLoadsAsRgb)
 {
     std::string jpeg = RowsJpeg(8, 8, [](int, unsigned char* c) { c[0] = 150; }, 1);
     TempDir dir(true);
@@ -331,7 +336,7 @@ TEST(Image, GrayscaleFileLoadsAsRgb)
     free(block);
 }
 
-TEST(Image, UnusedPackersInterleavePlanes)
+TEST_F(Image, UnusedPackersInterleavePlanes)
 {
     const unsigned char r[2] = {1, 2}, g[2] = {3, 4}, b[2] = {5, 6}, a[2] = {7, 8};
     unsigned char out[8];
@@ -343,7 +348,7 @@ TEST(Image, UnusedPackersInterleavePlanes)
     EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{1, 3, 5, 7, 2, 4, 6, 8}));
 }
 
-TEST(ImageDeathTest, TextFileNamedJpgEndsTheProcessWithTheLibrarysMessage)
+TEST_F(ImageDeathTest, TextFileNamedJpgEndsTheProcessWithTheLibrarysMessage)
 {
     TempDir dir(true);
     MakeTextures();

@@ -1,10 +1,14 @@
 #include "frame_update.h"
+#include "game_state.h"
 #include "input.h"
 #include "menu.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+
+// Each test starts from the game's state at load.
+using Input = GameStateTest;
 
 namespace {
 
@@ -16,7 +20,7 @@ void Frame()
 
 } // namespace
 
-TEST(Input, PartnerTableRoundTrips)
+TEST_F(Input, PartnerTableRoundTrips)
 {
     const std::string unshifted = "`1234567890-=qwertyuiop[]asdfghjkl;zxcvbnm,./'\\";
     const std::string shifted = "~!@#$%^&*()_+QWERTYUIOP{}ASDFGHJKL:ZXCVBNM<>?\"|";
@@ -30,7 +34,7 @@ TEST(Input, PartnerTableRoundTrips)
         EXPECT_EQ(KeyPartner(key), -1) << key;
 }
 
-TEST(Input, EventsToEdges)
+TEST_F(Input, EventsToEdges)
 {
     struct Step {
         std::string events;   // d<key> down, u<key> up, then one frame
@@ -67,7 +71,7 @@ TEST(Input, EventsToEdges)
     EXPECT_EQ(gKeyDown['A'], 0);
 }
 
-TEST(Input, ArrowKeysHaveNoPartnerAndKey255NoEdges)
+TEST_F(Input, ArrowKeysHaveNoPartnerAndKey255NoEdges)
 {
     OnSpecialDown(100, 0, 0); // left
     Frame();
@@ -84,7 +88,7 @@ TEST(Input, ArrowKeysHaveNoPartnerAndKey255NoEdges)
     EXPECT_EQ(gKeyPressed[255], 0);
 }
 
-TEST(Input, EscapeTogglesPauseOnlyInTheHubAndLevels)
+TEST_F(Input, EscapeTogglesPauseOnlyInTheHubAndLevels)
 {
     struct Case {
         int mode;
@@ -102,7 +106,7 @@ TEST(Input, EscapeTogglesPauseOnlyInTheHubAndLevels)
     }
 }
 
-TEST(Input, MouseRouting)
+TEST_F(Input, MouseRouting)
 {
     struct Case {
         int mode;
@@ -124,7 +128,7 @@ TEST(Input, MouseRouting)
     }
 }
 
-TEST(Input, ClickPausesALevelAndTheWheelDoesNot)
+TEST_F(Input, ClickPausesALevelAndTheWheelDoesNot)
 {
     gMenu = new Menu;
     gGameMode = 3;

@@ -1,12 +1,13 @@
 // The Mac program's folder listing, millisecond clock and web pages.
 #include "carbon.h"
+#include "game_state.h"
 #include "internet_config.h"
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "options.h"
-#include "platform/platform.h"
 #include "quicktime.h"
 #include "test_support.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// Each test starts from the game's state at load.
+using MacClock = GameStateTest;
+using MacListing = GameStateTest;
+using MacWebPages = GameStateTest;
 
 namespace {
 
@@ -43,7 +49,7 @@ void CollectName(const char* name, void* context)
 
 } // namespace
 
-TEST(MacListing, EveryItemOnceThenNothing)
+TEST_F(MacListing, EveryItemOnceThenNothing)
 {
     MacGame mac;
     std::string textures = mac.game + "/textures";
@@ -90,7 +96,7 @@ TEST(MacListing, EveryItemOnceThenNothing)
     MacShutdown();
 }
 
-TEST(MacListing, NothingBeforeTheApplicationFolderIsKnown)
+TEST_F(MacListing, NothingBeforeTheApplicationFolderIsKnown)
 {
     MacGame mac;
     WriteWholeFile(mac.game + "/textures/player_kip.jpg", "x");
@@ -100,7 +106,7 @@ TEST(MacListing, NothingBeforeTheApplicationFolderIsKnown)
     EXPECT_STREQ(name, "keep");
 }
 
-TEST(MacListing, AFolderNameIsCutTo63Characters)
+TEST_F(MacListing, AFolderNameIsCutTo63Characters)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -112,7 +118,7 @@ TEST(MacListing, AFolderNameIsCutTo63Characters)
     MacShutdown();
 }
 
-TEST(MacClock, FirstCallIsZeroAndStepsAreMilliseconds)
+TEST_F(MacClock, FirstCallIsZeroAndStepsAreMilliseconds)
 {
     SetFakeMicroseconds(7000123000);
     EXPECT_EQ(GetTimeMs(), 0u);
@@ -127,7 +133,7 @@ TEST(MacClock, FirstCallIsZeroAndStepsAreMilliseconds)
     SetFakeMicroseconds(-1);
 }
 
-TEST(MacWebPages, WindowModeKeepsQuickTimeFullScreenShutsItDown)
+TEST_F(MacWebPages, WindowModeKeepsQuickTimeFullScreenShutsItDown)
 {
     setenv("KIPS_NO_BROWSER", "1", 1);
     EnterMovies();
@@ -146,7 +152,7 @@ TEST(MacWebPages, WindowModeKeepsQuickTimeFullScreenShutsItDown)
     unsetenv("KIPS_NO_BROWSER");
 }
 
-TEST(MacWebPages, OnlyWebAddressesReachTheOpener)
+TEST_F(MacWebPages, OnlyWebAddressesReachTheOpener)
 {
     unsetenv("KIPS_NO_BROWSER");
     ICInstance instance;

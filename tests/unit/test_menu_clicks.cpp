@@ -2,13 +2,14 @@
 // arrows, the screens' links, the pause screen and the game start.
 #include "carousel.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "language.h"
+#include "level_records.h"
 #include "menu.h"
 #include "options.h"
 #include "picture_catalogue.h"
 #include "player.h"
 #include "save_games.h"
-#include "level_records.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ void EmptyFolder(const char*, const char*, void (*)(const char*, void*), void*)
 {
 }
 
-class Clicks : public ::testing::Test {
+class Clicks : public GameStateTest {
 protected:
     void SetUp() override
     {

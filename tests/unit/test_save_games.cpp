@@ -5,6 +5,7 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "level_records.h"
 #include "menu.h"
 #include "picture_catalogue.h"
@@ -16,6 +17,9 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
+
+// Each test starts from the game's state at load.
+using SaveGamesTest = GameStateTest;
 
 namespace {
 
@@ -84,7 +88,7 @@ void MakeGameObjects()
 
 } // namespace
 
-TEST(SaveGames, WithoutAFileTheWrittenFileHoldsFourEmptySlots)
+TEST_F(SaveGamesTest, WithoutAFileTheWrittenFileHoldsFourEmptySlots)
 {
     TempDir dir;
     ReadSaveGamesFrom(dir.file("savegames.txt").c_str());
@@ -96,7 +100,7 @@ TEST(SaveGames, WithoutAFileTheWrittenFileHoldsFourEmptySlots)
     EXPECT_EQ(memcmp(&before, &gSaveGames, sizeof before), 0);
 }
 
-TEST(SaveGames, TheCheckCoversPlayersDifficultyShieldsCountAndPlayTimeButNotNames)
+TEST_F(SaveGamesTest, TheCheckCoversPlayersDifficultyShieldsCountAndPlayTimeButNotNames)
 {
     SaveSlot base = GameSlot(1, 2, "1230000");
     int32_t check = SaveSlotCheck(&base);
@@ -124,7 +128,7 @@ TEST(SaveGames, TheCheckCoversPlayersDifficultyShieldsCountAndPlayTimeButNotName
     SaveSlotCheck(&s);
 }
 
-TEST(SaveGames, ASlotOfTheGameRoundTrips)
+TEST_F(SaveGamesTest, ASlotOfTheGameRoundTrips)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -144,7 +148,7 @@ TEST(SaveGames, ASlotOfTheGameRoundTrips)
     EXPECT_STREQ(gSaveGames.slots[1].pName1, "none");
 }
 
-TEST(SaveGames, AChangedShieldDigitEmptiesOnlyThatSlot)
+TEST_F(SaveGamesTest, AChangedShieldDigitEmptiesOnlyThatSlot)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -165,7 +169,7 @@ TEST(SaveGames, AChangedShieldDigitEmptiesOnlyThatSlot)
     }
 }
 
-TEST(SaveGames, AnotherVersionKeepsEverythingAsBeforeAndIsRewrittenInTheCurrentOne)
+TEST_F(SaveGamesTest, AnotherVersionKeepsEverythingAsBeforeAndIsRewrittenInTheCurrentOne)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -191,7 +195,7 @@ TEST(SaveGames, AnotherVersionKeepsEverythingAsBeforeAndIsRewrittenInTheCurrentO
     EXPECT_EQ(gSaveGames.slots[0].players, 0);
 }
 
-TEST(SaveGames, ValuesOutsideTheirTablesRejectTheSlotEvenWithAMatchingCheck)
+TEST_F(SaveGamesTest, ValuesOutsideTheirTablesRejectTheSlotEvenWithAMatchingCheck)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -212,7 +216,7 @@ TEST(SaveGames, ValuesOutsideTheirTablesRejectTheSlotEvenWithAMatchingCheck)
     }
 }
 
-TEST(SaveGames, DamagedLinesAreReadWithinTheirBounds)
+TEST_F(SaveGamesTest, DamagedLinesAreReadWithinTheirBounds)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -257,7 +261,7 @@ TEST(SaveGames, DamagedLinesAreReadWithinTheirBounds)
     EXPECT_STREQ(gSaveGames.slots[1].pName1, "second");
 }
 
-TEST(SaveGames, AFileThatCannotBeWrittenKeepsTheOldOne)
+TEST_F(SaveGamesTest, AFileThatCannotBeWrittenKeepsTheOldOne)
 {
     TempDir dir;
     EXPECT_FALSE(WriteSaveGamesTo((dir.path() + "/missing/savegames.txt").c_str()));
@@ -273,7 +277,7 @@ TEST(SaveGames, AFileThatCannotBeWrittenKeepsTheOldOne)
     EXPECT_NE(ReadWholeFile(path).find("version = 333572"), std::string::npos);
 }
 
-TEST(SaveGames, StoringTheGameInProgress)
+TEST_F(SaveGamesTest, StoringTheGameInProgress)
 {
     MakeGameObjects();
     gNumPlayers = 1;
@@ -300,7 +304,7 @@ TEST(SaveGames, StoringTheGameInProgress)
     EXPECT_EQ(s.count, 5);
 }
 
-TEST(SaveGames, ContinuingASavedGame)
+TEST_F(SaveGamesTest, ContinuingASavedGame)
 {
     MakeGameObjects();
     gGameMode = 0;
@@ -328,7 +332,7 @@ TEST(SaveGames, ContinuingASavedGame)
     }
 }
 
-TEST(SaveGames, ContinuingAnEmptyOrBadSlotStartsNothing)
+TEST_F(SaveGamesTest, ContinuingAnEmptyOrBadSlotStartsNothing)
 {
     MakeGameObjects();
     for (int players : {0, 3, -1}) {
@@ -343,7 +347,7 @@ TEST(SaveGames, ContinuingAnEmptyOrBadSlotStartsNothing)
     }
 }
 
-TEST(SaveGames, WinningEmptiesSlot0ButKeepsItsNamesAndShields)
+TEST_F(SaveGamesTest, WinningEmptiesSlot0ButKeepsItsNamesAndShields)
 {
     TempDir dir(true);
     MakeGameObjects();

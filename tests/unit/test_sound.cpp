@@ -1,11 +1,12 @@
 // The sound table, LoadSounds' id lists and PlaySoundId, played through the
 // framework stand-in without a device and recorded.
+#include "game_state.h"
 #include "options.h"
 #include "random.h"
 #include "sound.h"
 #include "sound_framework.h"
-#include "platform/windows/sound_windows.h"
 #include "test_support.h"
+#include "platform/windows/sound_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+// Each test starts from the game's state at load.
+using SoundTable = GameStateTest;
 
 namespace {
 
@@ -91,7 +95,7 @@ void RecordPlay(const SoundPlayRecord& play, void*)
     gPlays.push_back(Play{row, play.volume, play.frequency});
 }
 
-class Sounds : public ::testing::Test {
+class Sounds : public GameStateTest {
 protected:
     Sounds() : dir(true) {}
     void SetUp() override
@@ -117,7 +121,7 @@ protected:
 
 } // namespace
 
-TEST(SoundTable, RowsFlagsAndPaths)
+TEST_F(SoundTable, RowsFlagsAndPaths)
 {
     EXPECT_EQ(gSoundTableCount, 80);
     std::set<std::string> files;
