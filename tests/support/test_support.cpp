@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "random.h"
+#include "sound.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,36 @@ bool FileExists(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+static std::string Le32(uint32_t v)
+{
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; i++)
+        s[i] = (char)(v >> (8 * i) & 255);
+    return s;
+}
+
+std::string MakeWavFile(uint32_t frames)
+{
+    std::string fmt = std::string("\x01\x00\x01\x00", 4) + Le32(22050) + Le32(44100) +
+                      std::string("\x02\x00\x10\x00", 4);
+    std::string samples(frames * 2, '\x20');
+    return "RIFF" + Le32(36 + frames * 2) + "WAVEfmt " + Le32(16) + fmt + "data" +
+           Le32(frames * 2) + samples;
+}
+
+void WriteSoundTableFiles(const std::string& root)
+{
+    for (const SoundEntry& entry : gSoundTable) {
+        if (!entry.path)
+            continue;
+        std::string path = root + "/" + entry.path;
+        for (size_t at = root.size() + 1; at < path.size(); at++)
+            if (path[at] == '/')
+                mkdir(path.substr(0, at).c_str(), 0755);
+        WriteWholeFile(path, MakeWavFile(2205));
+    }
 }
 
 int DrawsBetween(uint32_t from, uint32_t to)

@@ -26,6 +26,12 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// A canonical 22050 Hz 16-bit mono WAV file of the given number of frames.
+std::string MakeWavFile(uint32_t frames);
+// Writes a short WAV file for every path of the sound table under root (the
+// folders made as needed), so that every row loads.
+void WriteSoundTableFiles(const std::string& root);
+
 // How many RandomInt() draws lead from one generator state to another (up to
 // 100000); the state itself is left as it was.
 int DrawsBetween(uint32_t from, uint32_t to);

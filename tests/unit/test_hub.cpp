@@ -10,6 +10,7 @@
 #include "game_state.h"
 #include "hub.h"
 #include "hud.h"
+#include "hud_graph.h"
 #include "input.h"
 #include "menu.h"
 #include "player.h"
@@ -282,6 +283,14 @@ TEST_F(HubTest, AfterFourSecondsOfFlightTheLevelBegins)
     gWeaponSlots[0][0] = gWeaponSlots[0][1] = 28;
     gWeaponSlots[1][2] = 30;
     gPlayer1->weapon = WeaponMissile;
+    // A boss type of the level's own, unlike the default boss's 3 and the
+    // level's index; and a field left over from before, which the start clears.
+    gLevelRecords[3].bossType = 5;
+    for (int i = 0; i < gField->cellCount; i++) {
+        gField->cells[i].markers = CellPopping | CellTouched;
+        gField->cells[i].history = CellAlivePrev;
+    }
+    gGraphSampleCount = 30;
     int frames = 0;
     while (gGameMode == 2 && frames < 1000) {
         HubFrame(0.05f);
@@ -294,14 +303,17 @@ TEST_F(HubTest, AfterFourSecondsOfFlightTheLevelBegins)
     EXPECT_EQ(gGameMode, 3);
     EXPECT_EQ(gSelectedLevel, -1);
     EXPECT_EQ(gLevelStartClock, 0.0f);
-    EXPECT_EQ(gBoss->type, 3);
+    EXPECT_EQ(gBoss->type, 5);
     EXPECT_EQ(gBoss->dead, 0);
     EXPECT_EQ(gBoss->health, 1.0f);
     EXPECT_EQ(gFlashAlpha, 1.0f);
-    EXPECT_GT(gField->livingCount + 0, -1);
-    int living = 0;
-    for (int i = 0; i < gField->cellCount; i++)
+    EXPECT_EQ(gGraphSampleCount, 0);
+    int living = 0, leftOver = 0;
+    for (int i = 0; i < gField->cellCount; i++) {
         living += (gField->cells[i].history & CellAliveNow) ? 1 : 0;
+        leftOver += gField->cells[i].markers != 0 || (gField->cells[i].history & CellAlivePrev);
+    }
+    EXPECT_EQ(leftOver, 0);
     EXPECT_GT(living, 3 * 0.03 * 78 * 78 * 0.5); // three seedings of about 5 percent
     EXPECT_EQ(gHealth, 1.0f);
     EXPECT_EQ(gAmmo, 1.0f);
