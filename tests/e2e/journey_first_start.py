@@ -20,5 +20,4 @@ with journey() as game:
     check(game.read_file("options.txt") == DEFAULTS, "options.txt does not hold the defaults")
     check(game.read_file("savegames.txt").startswith(b"This is the save file for Kip's game!"), "savegames.txt was not written")
     # The window manager-less server applies full screen shortly after the map.
-    game.wait_for(lambda: game.geometry()[2:] == (1024, 768),
-                  f"the full-screen window (it is {game.geometry()[2:]})")
+    game.wait_for(lambda: game.geometry()[2:] == (1024, 768), "a full-screen window of 1024 x 768")

@@ -45,10 +45,13 @@ def meters(console):
 #    distance: the rider and its board stand in the middle of the picture,
 #    the flame shows while thrusting, the trail behind it, the wrist
 #    rocket's glow over it.
+#    One living cell far behind the camera, with no generation for 10 s,
+#    keeps the empty field's cells from twinkling white at random.
 NOT_FIELD = "!(b > r + 0.15 && b > g + 0.15)"  # anything but the blue field
 with journey() as game:
     game.write_options()
     game.start("kips_level_driver", args=["--park-bubbles", "--weapon", "3", "--map", "3", "--seed", "0",
+                                          "--cell", "60", "70", "--period", "10",
                                           "--distance", "12", "--from", "0", "30", "6"])
     game.wait_window()
     game.wait_console("level: ready")
@@ -76,6 +79,9 @@ with journey() as game:
     console = game.console()
     rides = reports(console)
     check(len(rides) > 8, "the driver reported too little:\n" + console)
+    check(all(l.split()[6] == "1" for l in console.splitlines()
+              if " mode 3 living " in l and l.split()[2] != "0"),
+          "the far cell did not keep living")
     first, last = rides[0], rides[-1]
     moved = ((last["pos"][0] - first["pos"][0]) ** 2 + (last["pos"][1] - first["pos"][1]) ** 2) ** 0.5
     check(moved > 15, f"the rider moved only {moved:.1f} units")
