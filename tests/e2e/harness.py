@@ -18,8 +18,11 @@ sliding in, a thrown projectile) is taken while the clock is held at the frame
 the journey names, so it does not depend on how fast the screenshot tool is.
 The drawing routines draw random numbers every frame, so frames run while
 held still move the random sequence on: hold, take the picture, run again.
-The game's own programs read no commands; start(hold_at=N) holds their clock
-from the start (KIPS_FRAME_HOLD_AT) and wait_held() waits for it.
+start(hold_at=N) holds any program's clock from the start once it reaches
+frame N (KIPS_FRAME_HOLD_AT): a journey that names frames counted from the
+start starts its driver with hold_at=0, so the first frames cannot run away
+while the window comes up; the game's own programs read no commands, and
+wait_held() waits until their clock stands still.
 
 Keys are judged by the state they cause: key_down() returns once the driver
 reports the keys held ("keys: down ..."), press() holds keys for an exact
@@ -34,7 +37,7 @@ A journey:
 
     with journey() as game:
         game.write_options()
-        game.start("kips_level_driver", args=["--map", "3"])
+        game.start("kips_level_driver", args=["--map", "3"], hold_at=0)
         game.wait_window()
         game.wait_line("level: ready")
         game.hold_at(60)                   # the world stands still at frame 60
@@ -268,16 +271,20 @@ class Game:
                 raise Failure(f"{what} never happened:\n{self.console()}")
             time.sleep(POLL)
 
-    def wait_line(self, pattern, after=0, what=None, timeout=DEADLINE):
-        """Waits for a console line matching the regular expression, looking only
-        at lines from index after on (after counts lines of any kind; see
-        count_lines and line_count), and returns its match."""
+    def wait_line(self, pattern, after=0, what=None, timeout=DEADLINE, accept=None):
+        """Waits for a console line matching the regular expression (and passing
+        accept(match), when given), looking only at lines from index after on
+        (after counts lines of any kind; see line_count), and returns its match."""
+        return self._wait_line_at(pattern, after, what, timeout, accept)[1]
+
+    def _wait_line_at(self, pattern, after=0, what=None, timeout=DEADLINE, accept=None):
+        """wait_line's match with the index of its line."""
         def find():
             lines = self.lines()
-            for line in lines[after:]:
-                match = re.search(pattern, line)
-                if match:
-                    return match
+            for i in range(after, len(lines)):
+                match = re.search(pattern, lines[i])
+                if match and (accept is None or accept(match)):
+                    return i, match
             return None
         return self.wait_for(find, what or f"a console line matching {pattern!r}", timeout)
 
@@ -350,11 +357,22 @@ class Game:
             self._alive()
             raise Failure(f"the program takes no commands:\n{self.console()}")
 
-    def frame(self):
-        """The frame the clock has reached."""
+    def _frame_at(self):
+        """The frame the clock has reached, with the index of the driver's answer."""
         after = self.line_count()
         self.send("frame")
-        return int(self.wait_line(r"^clock: frame (\d+)$", after).group(1))
+        i, match = self._wait_line_at(r"^clock: frame (\d+)$", after)
+        return int(match.group(1)), i
+
+    def frame(self):
+        """The frame the clock has reached."""
+        return self._frame_at()[0]
+
+    def _wait_holding(self, at_least, after, what):
+        # A hold announced before this one (the start's, say) is at an earlier frame.
+        match = self.wait_line(r"^clock: holding at frame (\d+)$", after, what,
+                               accept=lambda m: int(m.group(1)) >= at_least)
+        return int(match.group(1))
 
     def hold_at(self, frame, exact=True):
         """Holds the clock once it has advanced frame frames and waits until the
@@ -363,17 +381,16 @@ class Game:
         holds where it is. Returns the frame held at."""
         after = self.line_count()
         self.send(f"hold {frame}")
-        held = int(self.wait_line(r"^clock: holding at frame (\d+)$", after,
-                                  f"the hold at frame {frame}").group(1))
+        held = self._wait_holding(frame, after, f"the hold at frame {frame}")
         check(not exact or held == frame,
               f"the clock had passed frame {frame} before the hold (held at {held})")
         return held
 
     def hold(self):
         """Holds the clock where it is; returns the frame held at."""
-        after = self.line_count()
+        now, i = self._frame_at()
         self.send("hold")
-        return int(self.wait_line(r"^clock: holding at frame (\d+)$", after, "the hold").group(1))
+        return self._wait_holding(now, i + 1, "the hold")
 
     def run(self):
         """Lets the clock run again."""

@@ -36,7 +36,7 @@ views = {
 for view, args in views.items():
     with journey() as game:
         game.write_options(gOptionWaves=1)
-        game.start("kips_field_driver", args=args)
+        game.start("kips_field_driver", args=args, hold_at=0)
         game.wait_window()
         game.wait_console("field: ready")
         # A picture every 50 frames (0.8 s, over a generation), the clock held for each.

@@ -54,7 +54,7 @@ def looks_alive(game, png, what, colours=500):
 
 with journey() as game:
     game.write_options()
-    game.start("kips_hub_driver", args=["--win-after", "2"])
+    game.start("kips_hub_driver", args=["--win-after", "2"], hold_at=0)
     game.wait_window()
     game.wait_console("hub: ready mode 1 players 1 difficulty 0")
 
@@ -110,7 +110,7 @@ with journey() as game:
 
     # 4. The level begins after four seconds of flight.
     level_from = event_frame(game, r"^hub: mode 3 from frame (\d+)$")
-    game.hold_at(level_from + 31)
+    game.hold_at(level_from + 62)
     check(last_state(game)["mode"] == 3, f"not in the level: {last_state(game)}")
     level = game.screenshot("5_level")
     game.run()
@@ -156,7 +156,7 @@ with journey() as game:
     check(game.read_file("savegames.txt").decode() == saved,
           "the start rewrote slot 0 differently:\n" + game.read_file("savegames.txt").decode())
     hub_from = event_frame(game, r"^hub: mode 2 from frame (\d+)$")
-    game.hold_at(hub_from + 31)
+    game.hold_at(hub_from + 62)
     game.screenshot("8_continued_hub")
     game.run()
 

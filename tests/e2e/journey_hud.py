@@ -39,7 +39,7 @@ with journey() as game:
     game.write_options()
     game.start("kips_hud_driver", args=[
         "--shields", "3", "--items", "29", "29", "27", "--meters", "0.8", "0", "0.45",
-        "--flash", "--complete-at", str(COMPLETE_AT)])
+        "--flash", "--complete-at", str(COMPLETE_AT)], hold_at=0)
     game.wait_window()
     game.wait_console("hud: ready")
 
@@ -88,8 +88,9 @@ with journey() as game:
           "the level-complete banner did not brighten its band")
 
     # The countdown ends the level in the hub: only the shields row is left.
-    state = game.wait_state(STATE, lambda s: s["mode"] == 2, "the return to the hub")
     game.hold_at(COMPLETE_AT + 350)
+    state = game.last_state(STATE)
+    check(state["mode"] == 2, f"the countdown did not end in the hub: {state}")
     hub = game.screenshot("4_hub")
     game.run()
     check(fraction(hub, "r + g + b > 0.3", SHIELDS) > 0.3, "the hub shows no shields row")
@@ -120,7 +121,7 @@ with journey() as game:
 # Two riders: the second carousel stands left of the first one.
 with journey() as game:
     game.write_options()
-    game.start("kips_hud_driver", args=["--players", "2", "--items", "28", "31", "28"])
+    game.start("kips_hud_driver", args=["--players", "2", "--items", "28", "31", "28"], hold_at=0)
     game.wait_window()
     game.wait_console("hud: ready")
     game.hold_at(94)

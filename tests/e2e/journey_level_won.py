@@ -45,7 +45,7 @@ args = [
 
 with journey() as game:
     game.write_options(gOptionWaves=1)
-    game.start("kips_level_driver", args=args)
+    game.start("kips_level_driver", args=args, hold_at=0)
     game.wait_window()
     game.wait_console("level: ready")
     # The boss throws from half a second on; 1.5 s in its first projectile is out.

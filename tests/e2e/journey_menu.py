@@ -25,7 +25,7 @@ QUIT_YES = (320, 240)
 def shows_something(game, name, frames=62):
     """Lets the screen's animations run frames frames (a second), then takes a
     screenshot with the clock held and checks that it is a drawn screen."""
-    game.hold_at(game.frame() + frames)
+    game.hold_at(game.frame() + frames, exact=False)
     png = game.screenshot(name)
     game.run()
     check(game.mean_brightness(png) > 0.03 and game.colour_count(png) > 50,

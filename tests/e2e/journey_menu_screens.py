@@ -30,7 +30,7 @@ def wait_state(game, test, what):
 def shot(game, name, settle=0.8, min_colours=40, min_bright=0.03):
     """Lets the screen's animations run settle seconds of game time, then takes
     a screenshot with the clock held and checks that it shows something."""
-    game.hold_at(game.frame() + round(settle * 1000 / 16))
+    game.hold_at(game.frame() + round(settle * 1000 / 16), exact=False)
     png = game.screenshot(name)
     game.run()
     colours = game.colour_count(png)
@@ -49,7 +49,7 @@ def region_colours(png, geometry):
 
 with journey() as game:
     game.write_options(gOptionLanguage="English")
-    game.start("kips_menu_driver")
+    game.start("kips_menu_driver", hold_at=0)
     game.wait_window()
     game.wait_console("menu: ready")
     _, _, width, height = game.geometry()

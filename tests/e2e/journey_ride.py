@@ -52,7 +52,8 @@ with journey() as game:
     game.write_options()
     game.start("kips_level_driver", args=["--park-bubbles", "--weapon", "3", "--map", "3", "--seed", "0",
                                           "--cell", "60", "70", "--period", "10",
-                                          "--distance", "12", "--from", "0", "30", "6"])
+                                          "--distance", "12", "--from", "0", "30", "6"],
+               hold_at=0)
     game.wait_window()
     game.wait_console("level: ready")
     # Each picture is taken with the clock held; the keys go down and up
