@@ -10,9 +10,10 @@
 // --continue restores save slot 0 instead of starting a new game;
 // --win-after takes the level's shield that many seconds into each level,
 // as riding into the shield bubble does, so the level ends and the game
-// returns to the hub. Besides the state every quarter second it prints
-// "hub: mode M from frame N" when the game mode changes and "hub: portal P
-// chosen at frame N" when a portal is chosen. The lines' frame is the frame
+// returns to the hub. Besides the state every quarter second it prints the
+// events "hub: mode M from frame N" when the game mode changes, "hub: portal P
+// chosen at frame N" when a portal is chosen and "hub: shield of level L
+// taken at frame N". The lines' frame is the frame
 // clock's; the driver takes the shared frame commands on standard input
 // (common/driver_control.h).
 #include "camera.h"
@@ -64,11 +65,14 @@ static void DriverIdle()
     if (gGameMode != sLastMode) {
         sLastMode = gGameMode;
         printf("hub: mode %d from frame %" PRId64 "\n", (int)gGameMode, DriverFrame());
+        DriverEvent();
     }
     if (gSelectedLevel != sLastChoice) {
         sLastChoice = gSelectedLevel;
-        if (gSelectedLevel >= 0)
+        if (gSelectedLevel >= 0) {
             printf("hub: portal %d chosen at frame %" PRId64 "\n", (int)gSelectedLevel, DriverFrame());
+            DriverEvent();
+        }
     }
     if (gGameMode == 3) {
         float before = sLevelTime;
@@ -76,7 +80,9 @@ static void DriverIdle()
         if (sWinAfter >= 0.0f && before < sWinAfter && sLevelTime >= sWinAfter && gLevelCountdown <= 0.0f) {
             AwardShield(11 + gCurrentLevel);
             gLevelCountdown = 5.0f;
-            printf("hub: shield of level %d taken\n", (int)gCurrentLevel);
+            printf("hub: shield of level %d taken at frame %" PRId64 "\n", (int)gCurrentLevel,
+                   DriverFrame());
+            DriverEvent();
         }
     } else {
         sLevelTime = 0.0f;

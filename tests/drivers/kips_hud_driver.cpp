@@ -57,6 +57,7 @@ static void DriverIdle()
         sCompleteAt = -1;
         gLevelCountdown = 5.0f; // as collecting the shield with no cell alive does
         printf("hud: countdown from frame %" PRId64 "\n", DriverFrame());
+        DriverEvent();
     }
     if (sPauseAt >= 0 && DriverFrame() >= sPauseAt) {
         sPauseAt = -1;

@@ -18,6 +18,11 @@ sliding in, a thrown projectile) is taken while the clock is held at the frame
 the journey names, so it does not depend on how fast the screenshot tool is.
 The drawing routines draw random numbers every frame, so frames run while
 held still move the random sequence on: hold, take the picture, run again.
+A frame named while the clock runs may pass before the command arrives on a
+busy machine, so a journey names frames only while the clock stands still:
+it goes from one hold straight to the next (hold_at while held lets the clock
+run exactly to the new frame), and for frames counted from an event of the
+driver it turns on hold_events(), so the event itself holds the clock.
 start(hold_at=N) holds any program's clock from the start once it reaches
 frame N (KIPS_FRAME_HOLD_AT): a journey that names frames counted from the
 start starts its driver with hold_at=0, so the first frames cannot run away
@@ -55,7 +60,8 @@ The Game API:
                 last_state(prefix), wait_state(prefix, test, what, after=None),
                 wait_for(test, what)
   the clock     send(line), frame(), hold_at(frame, exact=True), hold(), run(),
-                wait_frames(count), wait_held(frame=None)  (the game's own programs)
+                wait_frames(count), hold_events(on=True), wait_event(pattern, after=0),
+                wait_held(frame=None)  (the game's own programs)
   input         key_down(*keys), key_up(*keys), tap(*keys), press(keys, frames, run_after=True),
                 press_until(keys, prefix, test, what), key(*keys) (no report to judge by),
                 click(x, y, button=1), KEY_CODES
@@ -141,6 +147,7 @@ class Game:
         self._lines = []
         self._partial = b""
         self._offset = 0
+        self._events_held = False
 
     # -- set-up -------------------------------------------------------------
     def start_display(self, width=1024, height=768):
@@ -219,6 +226,7 @@ class Game:
             self.log.close()
         self.log = open(self.log_path, "wb")
         self._lines, self._partial, self._offset = [], b"", 0
+        self._events_held = False
         self.window = None
         self.process = subprocess.Popen([path, *args], cwd=cwd, env=env, stdin=subprocess.PIPE,
                                         stdout=self.log, stderr=subprocess.STDOUT)
@@ -395,6 +403,22 @@ class Game:
     def run(self):
         """Lets the clock run again."""
         self.send("run")
+
+    def hold_events(self, on=True):
+        """From now on every event line of the driver (see its header) holds the
+        clock at the frame of the event, or no longer does."""
+        self.send("events hold" if on else "events run")
+        self._events_held = on
+
+    def wait_event(self, pattern, after=0):
+        """Waits for an event line of the driver matching pattern, whose first
+        group is the event's frame, and returns that frame. With hold_events on,
+        returns once the clock stands still there, so frames named after the
+        event can never have passed."""
+        frame = int(self.wait_line(pattern, after, f"the event {pattern!r}").group(1))
+        if self._events_held:
+            self._wait_holding(frame, after, f"the hold at the event {pattern!r}")
+        return frame
 
     def wait_frames(self, count):
         """Lets count frames of game time pass, then lets the clock run on."""

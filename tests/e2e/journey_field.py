@@ -39,12 +39,13 @@ for view, args in views.items():
         game.start("kips_field_driver", args=args, hold_at=0)
         game.wait_window()
         game.wait_console("field: ready")
-        # A picture every 50 frames (0.8 s, over a generation), the clock held for each.
+        # A picture every 50 frames (0.8 s, over a generation), the clock held
+        # for each and going on from one hold straight to the next.
         shots = []
         for i in range(4):
             game.hold_at(50 * (i + 1))
             shots.append(game.screenshot(f"{view}_{i}"))
-            game.run()
+        game.run()
         game.wait_line(r"^field: frame \d+ generations", game.line_count())
         console = game.console()
         check("generations" in console, "the driver reported no generations:\n" + console)

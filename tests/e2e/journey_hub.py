@@ -25,11 +25,6 @@ def completed(state):
     return f"{int(state['completed']):07d}"
 
 
-def event_frame(game, pattern, after=0):
-    """The frame of the newest driver event line matching pattern (a frame group)."""
-    return int(game.wait_line(pattern, after).group(1))
-
-
 def fraction(png, expression):
     out = subprocess.run(["convert", png, "-fx", f"({expression}) ? 1 : 0", "-colorspace", "gray",
                           "-format", "%[fx:mean]", "info:"],
@@ -54,9 +49,13 @@ def looks_alive(game, png, what, colours=500):
 
 with journey() as game:
     game.write_options()
+    # Held from the start, and at every event of the driver (the mode changes,
+    # the portal chosen, the shield taken): every frame named below is counted
+    # from the start or from an event while the clock stands still.
     game.start("kips_hub_driver", args=["--win-after", "2"], hold_at=0)
     game.wait_window()
     game.wait_console("hub: ready mode 1 players 1 difficulty 0")
+    game.hold_events()
 
     # The new game is in save slot 0 at once.
     text, lines = save_lines(game)
@@ -77,24 +76,28 @@ with journey() as game:
     check(state["mode"] == 1 and state["eye"][2] < 150, f"not down low: {state}")
     low = game.screenshot("2_intro_low")
     looks_alive(game, low, "low intro")
-    game.run()
 
     # 2. The hub: the intro ends after six seconds.
-    hub_from = event_frame(game, r"^hub: mode 2 from frame (\d+)$")
-    state = wait_state(game, lambda s: s["mode"] == 2, "the hub")
-    check(state["setbacks"] == 0, f"the hub has setbacks: {state}")
+    after = game.line_count()
+    game.run()
+    hub_from = game.wait_event(r"^hub: mode 2 from frame (\d+)$", after)
+    state = last_state(game)
+    check(state["mode"] == 2 and state["setbacks"] == 0, f"not in a hub without setbacks: {state}")
     game.hold_at(hub_from + 62)
     hub = game.screenshot("3_hub")
-    game.run()
     looks_alive(game, hub, "hub")
     # Open portals are orange tubes; the ground is a green-blue grid.
     orange = fraction(hub, "r > 0.5 && g > 0.25 && b < 0.6 && r > b + 0.2")
     check(orange > 0.005, f"no orange portal tube in view ({orange:.4f})")
 
     # 3. Ride forward into portal 0, straight ahead of the rider, until it is chosen.
-    state = game.press_until(["Up"], PREFIX, lambda s: s["selected"] >= 0, "the choice of a portal")
+    game.key_down("Up")
+    after = game.line_count()
+    game.run()
+    chosen = game.wait_event(r"^hub: portal (?:\d+) chosen at frame (\d+)$", after)
+    game.key_up("Up")
+    state = last_state(game)
     check(state["selected"] == 0, f"another portal was chosen: {state}")
-    chosen = event_frame(game, r"^hub: portal 0 chosen at frame (\d+)$")
     # 1.6 s into the flight.
     game.hold_at(chosen + 100)
     state = last_state(game)
@@ -102,39 +105,40 @@ with journey() as game:
     check(state["level"] == 0 and state["entry"] == 0, f"the first level entered is not entry 0: {state}")
     check(state["setbacks"] > 0, f"the level's setbacks were not loaded: {state}")
     flight = game.screenshot("4_flight")
-    game.run()
     # Close to the tube: mostly its orange grid over dark cells.
     looks_alive(game, flight, "flight", colours=150)
     tube = fraction(flight, "r > 0.5 && g > 0.25 && b < 0.6 && r > b + 0.2")
     check(tube > 0.03, f"the flight shows no portal tube ({tube:.4f})")
 
     # 4. The level begins after four seconds of flight.
-    level_from = event_frame(game, r"^hub: mode 3 from frame (\d+)$")
+    after = game.line_count()
+    game.run()
+    level_from = game.wait_event(r"^hub: mode 3 from frame (\d+)$", after)
     game.hold_at(level_from + 62)
     check(last_state(game)["mode"] == 3, f"not in the level: {last_state(game)}")
     level = game.screenshot("5_level")
-    game.run()
     looks_alive(game, level, "level")
 
     # 5. The level's shield is taken; the countdown brings the hub back.
     after = game.line_count()
-    game.wait_console("hub: shield of level 0 taken")
-    back_from = event_frame(game, r"^hub: mode 2 from frame (\d+)$", after)
+    game.run()
+    game.wait_event(r"^hub: shield of level 0 taken at frame (\d+)$", after)
+    after = game.line_count()
+    game.run()
+    back_from = game.wait_event(r"^hub: mode 2 from frame (\d+)$", after)
     game.hold_at(back_from + 62)
     state = last_state(game)
     check(state["mode"] == 2, f"not back in the hub: {state}")
     check(completed(state) == "1000000", f"level 0 is not completed: {state}")
     back = game.screenshot("6_hub_after_level")
-    game.run()
     looks_alive(game, back, "hub after the level")
     # The rider faces away from portal 0: orbit the camera ('j') until its
     # green, still tube comes into view.
     greens = []
     for turn in range(8):
-        end = game.press(["j"], frames=31)
+        end = game.press(["j"], frames=31, run_after=False)
         game.hold_at(end + 19)
         shot = game.screenshot("7_hub_completed_portal")
-        game.run()
         greens.append(fraction(shot, "g > 0.5 && g > r + 0.2 && g > b + 0.2 && r > 0.3"))
         if greens[-1] > 0.01:
             break
@@ -148,17 +152,19 @@ with journey() as game:
 
     # 6. A second run continues the saved game: level 0 stays completed.
     game.stop()
-    game.start("kips_hub_driver", args=["--continue"], data=False)
+    game.start("kips_hub_driver", args=["--continue"], data=False, hold_at=0)
     game.wait_window()
     game.wait_console("hub: ready mode 1 players 1 difficulty 0")
+    game.hold_events()
     state = last_state(game)
     check(completed(state) == "1000000", f"the continued game lost its level: {state}")
     check(game.read_file("savegames.txt").decode() == saved,
           "the start rewrote slot 0 differently:\n" + game.read_file("savegames.txt").decode())
-    hub_from = event_frame(game, r"^hub: mode 2 from frame (\d+)$")
+    after = game.line_count()
+    game.run()
+    hub_from = game.wait_event(r"^hub: mode 2 from frame (\d+)$", after)
     game.hold_at(hub_from + 62)
     game.screenshot("8_continued_hub")
-    game.run()
 
     # 7. A shield digit changed by hand fails the check: nothing to continue.
     game.stop()

@@ -48,8 +48,7 @@ with journey() as game:
     game.hold_at(6)
     early = game.screenshot("0_flash")
     check(game.last_state(STATE)["flash"] > 0.5, f"the flash faded early: {game.last_state(STATE)}")
-    game.run()
-    game.hold_at(120)
+    game.hold_at(120)  # from one hold straight to the next: the clock never runs away
     state = game.last_state(STATE)
     check(state["mode"] == 3, f"not in the level: {state}")
     check(state["flash"] <= 0.0, f"the flash has not faded: {state}")
@@ -57,7 +56,6 @@ with journey() as game:
     check(state["samples"] >= 60, f"the graph should hold 60 samples by now: {state}")
     check(state["meters"][1] == 0.0, f"AMMO should stay empty while cells live: {state}")
     level = game.screenshot("1_level")
-    game.run()
     check(brightness(early, "640x480+0+0") > brightness(level, "640x480+0+0") + 0.05,
           "the level start's flash was not brighter than the level")
 
@@ -76,14 +74,12 @@ with journey() as game:
     state = game.last_state(STATE)
     check(2.7 < state["countdown"] < 2.9, f"the countdown is not 2.2 s on: {state}")
     sliding = game.screenshot("2_banner_sliding")
-    game.run()
     check(brightness(sliding, "100x100+540+100") > brightness(level, "100x100+540+100") + 0.05,
           "no banner copy sliding in from the right")
     game.hold_at(COMPLETE_AT + 200)
     state = game.last_state(STATE)
     check(0.0 < state["countdown"] < 2.0, f"the countdown is not 3.2 s on: {state}")
     banner = game.screenshot("3_banner")
-    game.run()
     check(brightness(banner, BANNER) > brightness(level, BANNER) + 0.1,
           "the level-complete banner did not brighten its band")
 

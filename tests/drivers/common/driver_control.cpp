@@ -19,6 +19,7 @@ static bool sInputOpen = true;
 static std::string sPending;
 static int64_t sFramesRun = 0;
 static bool sWasHeld = false;
+static bool sHoldEvents = false;
 static uint8_t sKeysShown[256];
 
 void StartDriverControl(DriverReport report, DriverCommand command)
@@ -36,6 +37,14 @@ int64_t DriverFrame()
 bool DriverClockAdvanced()
 {
     return !FixedStepClockOn() || !FixedStepClockHeld();
+}
+
+void DriverEvent()
+{
+    if (!sHoldEvents || !FixedStepClockOn())
+        return;
+    HoldFixedStepClockAt(FixedStepFrames());
+    sWasHeld = false; // reported as a hold of its own
 }
 
 static void Report()
@@ -56,6 +65,10 @@ static void RunCommand(const char* line)
         sWasHeld = false;
     } else if (!strcmp(line, "run")) {
         HoldFixedStepClockAt(-1);
+    } else if (!strcmp(line, "events hold")) {
+        sHoldEvents = true;
+    } else if (!strcmp(line, "events run")) {
+        sHoldEvents = false;
     } else if (!strcmp(line, "frame")) {
         printf("clock: frame %" PRId64 "\n", DriverFrame());
     } else if (!strcmp(line, "report")) {

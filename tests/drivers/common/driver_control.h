@@ -10,6 +10,10 @@
 //   run       the clock runs again
 //   frame     prints "clock: frame N"
 //   report    prints the driver's state lines
+//   events hold   from now on every event of the driver (a mode change, a
+//                 portal chosen: each driver says which) holds the clock at the
+//                 frame it happened in, so a journey can name frames after it
+//   events run    events no longer hold the clock
 // Any other line goes to the driver's own command handler, or is refused with
 // "driver: unknown command ...".
 //
@@ -34,6 +38,10 @@ void StartDriverControl(DriverReport report, DriverCommand command = nullptr);
 
 // After every OnIdle: carries out the waiting commands and prints the lines above.
 void DriverControlFrame();
+
+// After printing an event line: with "events hold", the world stands still
+// from the end of this frame on.
+void DriverEvent();
 
 // The frames the clock has advanced over (with the clock off, the frames run).
 int64_t DriverFrame();
