@@ -48,14 +48,14 @@ A journey:
         game.hold_at(60)                   # the world stands still at frame 60
         still = game.screenshot("still")
         game.press(["Up"], frames=62)      # Up held for exactly 62 frames, then the clock runs
-        state = game.wait_state("level: frame", lambda s: s["speed"] > 25, "the rider speeding up")
+        state = game.wait_state("level: frame", lambda s: s["speed"] < 5, "the rider slowing down")
 
 The Game API:
   set-up        start_display(), write_options(**values),
                 start(program, args, data=True, bundle=False, hold_at=None, fixed_clock=True),
-                wait_window(title), wait_exit(), close()
-  the console   lines(), console(), count_lines(pattern),
-                wait_line(pattern, after=0) -> re.Match,
+                wait_window(title), stop(), wait_exit(), close()
+  the console   lines(), console(), line_count(), count_lines(pattern),
+                wait_line(pattern, after=0, accept=None) -> re.Match,
                 wait_console(text), fields(line) -> {name: value or [values]},
                 last_state(prefix), wait_state(prefix, test, what, after=None),
                 wait_for(test, what)
