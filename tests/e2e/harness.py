@@ -48,7 +48,7 @@ A journey:
         game.hold_at(60)                   # the world stands still at frame 60
         still = game.screenshot("still")
         game.press(["Up"], frames=62)      # Up held for exactly 62 frames, then the clock runs
-        state = game.wait_state("level: frame", lambda s: s["speed"] < 5, "the rider slowing down")
+        state = game.wait_state("level: frame", lambda s: s["speed"] > 15, "the rider at speed")
 
 The Game API:
   set-up        start_display(), write_options(**values),
