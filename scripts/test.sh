@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the plain build, then the sanitizer
 # build (AddressSanitizer and UndefinedBehaviorSanitizer). The window tests
-# run on a private Xvfb display; the end-to-end journeys start their own.
+# run on a private Xvfb display; the end-to-end journeys start their own, on
+# the fixed-step frame clock. Besides each test in a process of its own, CTest
+# runs every GoogleTest binary whole, shuffled and repeated (the whole.* tests),
+# so a test that depends on what ran before it fails where it starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

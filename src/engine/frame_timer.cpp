@@ -47,3 +47,8 @@ void UpdateFrameTime()
 {
     AdvanceFrameTime(ElapsedMilliseconds());
 }
+
+void ResetFrameClock()
+{
+    sPrevFrameMs = 0;
+}

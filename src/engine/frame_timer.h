@@ -22,3 +22,7 @@ void UpdateFrameTime();
 // calls it with the platform clock. The step is the unsigned difference from
 // the previous reading, so the 32-bit wrap is an ordinary frame.
 void AdvanceFrameTime(uint32_t nowMs);
+
+// For tests: forgets the previous frame's reading, so the next step is
+// measured from 0 as at start.
+void ResetFrameClock();

@@ -32,6 +32,11 @@ static void FillShellTables()
     sShellTablesFilled = true;
 }
 
+void ForgetShellTables()
+{
+    sShellTablesFilled = false;
+}
+
 static void AdvanceWobble(int layers)
 {
     for (int i = 0; i < layers; i++) {

@@ -32,3 +32,6 @@ void DrawShellQuad(const Vec3 corners[4], const Vec3* extrusion, int layers, int
 // The alpha-test threshold factor of layer i (the test passes alpha above
 // alpha x factor), or -1 when the layer uses the call's plain test.
 float ShellLayerThreshold(int layer, int layers, int flags);
+
+// For tests: the next draw fills the wobble tables again, as the first does.
+void ForgetShellTables();

@@ -20,6 +20,11 @@ float gBossSeedClock = 0.0f;
 
 static bool sSeedClockSet = false;
 
+void ForgetBossSeedClock()
+{
+    sSeedClockSet = false;
+}
+
 // The pictures and shell of each type.
 struct BossLook {
     int32_t launchTexture;

@@ -74,6 +74,8 @@ extern Boss* gBoss;
 // Seconds toward the next seeding tick; set from the field's step period on
 // the first Update of the run, then advanced only while a boss lives.
 extern float gBossSeedClock;
+// For tests: the next Update is again the first of the run.
+void ForgetBossSeedClock();
 
 // A boss type clamped into 0 to 6 for the table lookups.
 int BossTypeIndex(int32_t type);

@@ -4,9 +4,11 @@
 //
 //   kips_field_driver [--follow x y] [--distance d] [--from x y z] [--waves 0|1] [--pop]
 //
-// With --pop, every 10 frames the cells within one grid step of a random
-// point near the follow point are popped, as a rider's sword would.
+// With --pop, every 10 frames of the clock the cells within one grid step of
+// a random point near the follow point are popped, as a rider's sword would.
+// Takes the shared frame commands on standard input (common/driver_control.h).
 #include "camera.h"
+#include "driver_control.h"
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
@@ -16,17 +18,23 @@
 #include "startup.h"
 
 #include <GL/freeglut.h>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 static Player sFollowPoint; // stands in for the riders: only its draw position counts
-static int sFrames = 0;
 static int sGenerations = 0;
 static float sLastClock = 0.0f;
 static bool sPop = false;
 static float sFollow[2] = {0.0f, 0.0f};
 static int sPopped = 0;
+
+static void Report()
+{
+    printf("field: frame %" PRId64 " generations %d living %d pops %d\n", DriverFrame(), sGenerations,
+           (int)gField->livingCount, sPopped);
+}
 
 static void DriverIdle()
 {
@@ -35,8 +43,7 @@ static void DriverIdle()
     // A generation ran when the clock fell back (or several, on a long frame).
     if (gField->stepClock < before)
         sGenerations++;
-    sFrames++;
-    if (sPop && sFrames % 10 == 0) {
+    if (sPop && DriverClockAdvanced() && DriverFrame() % 10 == 0) {
         int dx = RandomInt() % 21 - 10;
         int dy = RandomInt() % 21 - 4;
         Vec3 at{sFollow[0] + 2.0f * (float)dx, sFollow[1] + 2.0f * (float)dy, 0.0f};
@@ -45,9 +52,9 @@ static void DriverIdle()
     }
     if (gFrameClock - sLastClock >= 1.0f) {
         sLastClock = gFrameClock;
-        printf("field: frame %d generations %d living %d pops %d\n", sFrames, sGenerations,
-               (int)gField->livingCount, sPopped);
+        Report();
     }
+    DriverControlFrame();
 }
 
 int main(int argc, char** argv)
@@ -93,6 +100,7 @@ int main(int argc, char** argv)
     CameraRebuildBasis();
     gGameMode = 3;
 
+    StartDriverControl(Report);
     glutIdleFunc(DriverIdle);
     printf("field: ready\n");
     glutMainLoop();

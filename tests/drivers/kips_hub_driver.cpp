@@ -10,9 +10,15 @@
 // --continue restores save slot 0 instead of starting a new game;
 // --win-after takes the level's shield that many seconds into each level,
 // as riding into the shield bubble does, so the level ends and the game
-// returns to the hub.
+// returns to the hub. Besides the state every quarter second it prints the
+// events "hub: mode M from frame N" when the game mode changes, "hub: portal P
+// chosen at frame N" when a portal is chosen and "hub: shield of level L
+// taken at frame N". The lines' frame is the frame
+// clock's; the driver takes the shared frame commands on standard input
+// (common/driver_control.h).
 #include "camera.h"
 #include "carousel.h"
+#include "driver_control.h"
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
@@ -23,12 +29,14 @@
 #include "startup.h"
 
 #include <GL/freeglut.h>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static int sFrames = 0;
 static float sLastClock = 0.0f;
+static int32_t sLastMode = -1;
+static int32_t sLastChoice = -1;
 static float sWinAfter = -1.0f;
 static float sLevelTime = 0.0f;
 
@@ -39,9 +47,9 @@ static void Report()
     for (int i = 0; i < kLevelCount; i++)
         completed[i] = gLevelRecords[i].completed ? '1' : '0';
     completed[kLevelCount] = '\0';
-    printf("hub: frame %d mode %d selected %d clock %.2f level %d entry %d setbacks %d "
+    printf("hub: frame %" PRId64 " mode %d selected %d clock %.2f level %d entry %d setbacks %d "
            "completed %s eye %.1f %.1f %.1f\n",
-           sFrames, (int)gGameMode, (int)gSelectedLevel, gLevelStartClock, (int)gCurrentLevel,
+           DriverFrame(), (int)gGameMode, (int)gSelectedLevel, gLevelStartClock, (int)gCurrentLevel,
            (int)gLevelRecords[gCurrentLevel].entryNumber, (int)gField->setbackCount, completed,
            eye.x, eye.y, eye.z);
     for (Player* p = gPlayers; p; p = p->next) {
@@ -54,14 +62,27 @@ static void Report()
 static void DriverIdle()
 {
     OnIdle();
-    sFrames++;
+    if (gGameMode != sLastMode) {
+        sLastMode = gGameMode;
+        printf("hub: mode %d from frame %" PRId64 "\n", (int)gGameMode, DriverFrame());
+        DriverEvent();
+    }
+    if (gSelectedLevel != sLastChoice) {
+        sLastChoice = gSelectedLevel;
+        if (gSelectedLevel >= 0) {
+            printf("hub: portal %d chosen at frame %" PRId64 "\n", (int)gSelectedLevel, DriverFrame());
+            DriverEvent();
+        }
+    }
     if (gGameMode == 3) {
         float before = sLevelTime;
         sLevelTime += gDt;
         if (sWinAfter >= 0.0f && before < sWinAfter && sLevelTime >= sWinAfter && gLevelCountdown <= 0.0f) {
             AwardShield(11 + gCurrentLevel);
             gLevelCountdown = 5.0f;
-            printf("hub: shield of level %d taken\n", (int)gCurrentLevel);
+            printf("hub: shield of level %d taken at frame %" PRId64 "\n", (int)gCurrentLevel,
+                   DriverFrame());
+            DriverEvent();
         }
     } else {
         sLevelTime = 0.0f;
@@ -70,6 +91,7 @@ static void DriverIdle()
         sLastClock = gFrameClock;
         Report();
     }
+    DriverControlFrame();
 }
 
 int main(int argc, char** argv)
@@ -107,6 +129,8 @@ int main(int argc, char** argv)
         WriteSaveGames();
     }
 
+    StartDriverControl(Report);
+    sLastMode = gGameMode;
     glutIdleFunc(DriverIdle);
     printf("hub: ready mode %d players %d difficulty %d\n", (int)gGameMode, (int)gNumPlayers,
            (int)gDifficulty);

@@ -4,17 +4,20 @@
 // runs the game's own logic.
 //
 //   kips_hud_driver [--shields n] [--items a b c] [--meters h a t]
-//                   [--flash] [--complete-after seconds] [--pause-after seconds]
+//                   [--flash] [--complete-at frame] [--pause-at frame]
 //                   [--players 1|2]
 //
 // --shields fills the first n shield slots with the first n levels' shields;
 // --items sets player 1's carousel (player 2's too with --players 2);
 // --meters sets HEALTH, AMMO, ATTITUDE; --flash starts the level's white
-// flash; --complete-after starts the level-complete countdown after that many
-// seconds (the level then ends in the hub); --pause-after pauses the game.
+// flash; --complete-at starts the level-complete countdown at the end of that
+// frame of the clock (the level then ends in the hub); --pause-at pauses the
+// game there. The lines' frame is the frame clock's; the driver takes the
+// shared frame commands on standard input (common/driver_control.h).
 #include "boss.h"
 #include "camera.h"
 #include "carousel.h"
+#include "driver_control.h"
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
@@ -25,24 +28,23 @@
 #include "startup.h"
 
 #include <GL/freeglut.h>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static int sFrames = 0;
 static float sLastClock = 0.0f;
-static float sStartClock = -1.0f;
-static float sCompleteAfter = -1.0f;
-static float sPauseAfter = -1.0f;
+static int64_t sCompleteAt = -1;
+static int64_t sPauseAt = -1;
 
 static void Report()
 {
     int shields = 0;
     for (const ShieldSlot& s : gShields)
         shields += s.collected ? 1 : 0;
-    printf("hud: frame %d mode %d living %d samples %d countdown %.2f flash %.2f meters %.3f "
+    printf("hud: frame %" PRId64 " mode %d living %d samples %d countdown %.2f flash %.2f meters %.3f "
            "%.3f %.3f timescale %.3f fade %.2f shields %d slots %d %d %d boss %d\n",
-           sFrames, (int)gGameMode, (int)gField->livingCount, (int)gGraphSampleCount,
+           DriverFrame(), (int)gGameMode, (int)gField->livingCount, (int)gGraphSampleCount,
            gLevelCountdown, gFlashAlpha, gHealth, gAmmo, gAttitude, gTimeScale, gPauseFade,
            shields, (int)gWeaponSlots[0][0], (int)gWeaponSlots[0][1], (int)gWeaponSlots[0][2],
            (int)gBoss->dead);
@@ -51,22 +53,21 @@ static void Report()
 static void DriverIdle()
 {
     OnIdle();
-    if (sStartClock < 0.0f)
-        sStartClock = gFrameClock;
-    float t = gFrameClock - sStartClock;
-    if (sCompleteAfter >= 0.0f && t >= sCompleteAfter) {
-        sCompleteAfter = -1.0f;
+    if (sCompleteAt >= 0 && DriverFrame() >= sCompleteAt) {
+        sCompleteAt = -1;
         gLevelCountdown = 5.0f; // as collecting the shield with no cell alive does
+        printf("hud: countdown from frame %" PRId64 "\n", DriverFrame());
+        DriverEvent();
     }
-    if (sPauseAfter >= 0.0f && t >= sPauseAfter) {
-        sPauseAfter = -1.0f;
+    if (sPauseAt >= 0 && DriverFrame() >= sPauseAt) {
+        sPauseAt = -1;
         gPaused = 1;
     }
-    sFrames++;
     if (gFrameClock - sLastClock >= 0.25f) {
         sLastClock = gFrameClock;
         Report();
     }
+    DriverControlFrame();
 }
 
 int main(int argc, char** argv)
@@ -87,10 +88,10 @@ int main(int argc, char** argv)
                 m = (float)atof(argv[++i]);
         } else if (!strcmp(argv[i], "--flash")) {
             flash = true;
-        } else if (!strcmp(argv[i], "--complete-after") && i + 1 < argc) {
-            sCompleteAfter = (float)atof(argv[++i]);
-        } else if (!strcmp(argv[i], "--pause-after") && i + 1 < argc) {
-            sPauseAfter = (float)atof(argv[++i]);
+        } else if (!strcmp(argv[i], "--complete-at") && i + 1 < argc) {
+            sCompleteAt = atoll(argv[++i]);
+        } else if (!strcmp(argv[i], "--pause-at") && i + 1 < argc) {
+            sPauseAt = atoll(argv[++i]);
         } else if (!strcmp(argv[i], "--players") && i + 1 < argc) {
             players = atoi(argv[++i]) == 2 ? 2 : 1;
         }
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
     gDt = 0.0f;
     gRawDt = 0.0f;
 
+    StartDriverControl(Report);
     glutIdleFunc(DriverIdle);
     printf("hud: ready\n");
     Report();

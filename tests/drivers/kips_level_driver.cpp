@@ -18,12 +18,15 @@
 // --no-seeding stops its seeding tick after the first frame; --place moves the
 // stocked bubble of a kind to (x, y), at rest and landed, after the first frame;
 // --park-bubbles holds every bubble at rest far off the field's middle, for
-// pictures that compare parts of the field.
+// pictures that compare parts of the field. The lines' frame is the frame
+// clock's; the driver takes the shared frame commands on standard input
+// (common/driver_control.h).
 #include "boss.h"
 #include "boss_projectiles.h"
 #include "bubble.h"
 #include "camera.h"
 #include "carousel.h"
+#include "driver_control.h"
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
@@ -33,6 +36,7 @@
 #include "startup.h"
 
 #include <GL/freeglut.h>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,12 +59,12 @@ static void Report()
     for (Player* p = gPlayers; p; p = p->next) {
         const Vec3* pos = p->body.Position();
         const Vec3* dp = p->draw.Position();
-        printf("level: frame %d player %d pos %.2f %.2f draw %.2f %.2f %.2f speed %.2f "
+        printf("level: frame %" PRId64 " player %d pos %.2f %.2f draw %.2f %.2f %.2f speed %.2f "
                "ramp %d wall %d\n",
-               sFrames, (int)p->index, pos->x, pos->y, dp->x, dp->y, dp->z, p->speed,
+               DriverFrame(), (int)p->index, pos->x, pos->y, dp->x, dp->y, dp->z, p->speed,
                (p->flags & PlayerOnRamp) ? 1 : 0, p->wallHit ? 1 : 0);
         int i = p->index & 1;
-        printf("level: frame %d player %d weapon %d slots %d %d %d triple %d\n", sFrames,
+        printf("level: frame %" PRId64 " player %d weapon %d slots %d %d %d triple %d\n", DriverFrame(),
                (int)p->index, (int)p->weapon, (int)gWeaponSlots[i][0], (int)gWeaponSlots[i][1],
                (int)gWeaponSlots[i][2], (int)gTripleReady[i]);
     }
@@ -75,9 +79,9 @@ static void Report()
     int shields = 0;
     for (const ShieldSlot& s : gShields)
         shields += s.collected ? 1 : 0;
-    printf("level: frame %d mode %d living %d boss %.3f dead %d launches %d %d %d shots %d "
+    printf("level: frame %" PRId64 " mode %d living %d boss %.3f dead %d launches %d %d %d shots %d "
            "bubbles %d flash %.2f countdown %.2f shields %d completed %d\n",
-           sFrames, (int)gGameMode, (int)gField->livingCount, gBoss->health, (int)gBoss->dead,
+           DriverFrame(), (int)gGameMode, (int)gField->livingCount, gBoss->health, (int)gBoss->dead,
            (int)gBoss->launchState[0], (int)gBoss->launchState[1], (int)gBoss->launchState[2],
            shots, bubbles, gShieldFlash, gLevelCountdown, shields,
            (int)gLevelRecords[gCurrentLevel].completed);
@@ -126,6 +130,7 @@ static void DriverIdle()
         sLastClock = gFrameClock;
         Report();
     }
+    DriverControlFrame();
 }
 
 int main(int argc, char** argv)
@@ -261,6 +266,7 @@ int main(int argc, char** argv)
     CameraRebuildBasis();
     gGameMode = 3;
 
+    StartDriverControl(Report);
     glutIdleFunc(DriverIdle);
     printf("level: ready\n");
     Report();

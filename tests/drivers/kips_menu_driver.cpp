@@ -1,9 +1,9 @@
 // Test driver: the game started as usual; after every frame in which the game
 // mode, the menu screen or the open page changed it prints one console line,
 // "driver: mode M screen S page P", so a journey can follow the menus.
-// Each frame it also reads the file menu_command.txt from the working folder
-// (when present), carries out its lines and deletes it, so a journey can set
-// screens, pages and languages directly:
+// Besides the shared frame commands (common/driver_control.h) it carries out
+// these lines from standard input, so a journey can set screens, pages and
+// languages directly:
 //
 //   screen N        Menu::screen = N (the title picture for 0 and 1)
 //   page N          opens overlay page N (0 closes)
@@ -14,9 +14,12 @@
 //   language NAME   makes the named language current
 //   type N          gTypewriterCount = N
 //   hover X Y       Menu::Hover at window pixel (X, Y)
+//   done            prints "menu: done N frame F": the lines before it are
+//                   carried out (N counts the done lines, F is the clock's frame)
 //
-// After a file is done the driver prints "menu: done <lines>"; every quarter
-// second it prints "menu: screen S page P stage T".
+// Every quarter second it prints "menu: screen S page P stage T fade A
+// curtain C frame F".
+#include "driver_control.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "language.h"
@@ -28,6 +31,7 @@
 #include "title_sequence.h"
 
 #include <GL/freeglut.h>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +50,13 @@ static void OpenPage(int page)
         gMenu->OpenPage(page);
 }
 
-static void RunLine(const char* line)
+static bool RunLine(const char* line)
 {
     char word[64] = "";
     char arg[256] = "";
     int a = 0, b = 0;
     if (sscanf(line, "%63s", word) != 1)
-        return;
+        return false;
     if (!strcmp(word, "screen") && sscanf(line, "%*s %d", &a) == 1) {
         gMenu->screen = a;
         if (a >= 0 && a < 12 && gMenu->slots[a].imageName)
@@ -76,27 +80,13 @@ static void RunLine(const char* line)
         TakeLanguageChanged();
     } else if (!strcmp(word, "hover") && sscanf(line, "%*s %d %d", &a, &b) == 2) {
         gMenu->Hover(a, b);
+    } else if (!strcmp(word, "done")) {
+        sDone++;
+        printf("menu: done %d frame %" PRId64 "\n", sDone, DriverFrame());
     } else {
-        printf("menu: unknown line %s", line);
+        return false;
     }
-}
-
-static void ReadCommands()
-{
-    FILE* f = fopen("menu_command.txt", "r");
-    if (!f)
-        return;
-    char line[512];
-    int lines = 0;
-    while (fgets(line, sizeof line, f)) {
-        RunLine(line);
-        lines++;
-    }
-    fclose(f);
-    remove("menu_command.txt");
-    sDone++;
-    printf("menu: done %d\n", sDone);
-    fflush(stdout);
+    return true;
 }
 
 // Prints the driver line when the mode, screen or page changed.
@@ -111,17 +101,21 @@ static void ReportChange()
     }
 }
 
+static void Report()
+{
+    printf("menu: screen %d page %d stage %d fade %.2f curtain %.2f frame %" PRId64 "\n",
+           (int)gMenu->screen, (int)gMenuPage, (int)gTitleStage, gTitleFade, gCurtain, DriverFrame());
+}
+
 static void DriverIdle()
 {
-    ReadCommands();
     OnIdle();
     ReportChange();
     if (gFrameClock - sLastClock >= 0.25f) {
         sLastClock = gFrameClock;
-        printf("menu: screen %d page %d stage %d fade %.2f curtain %.2f\n", (int)gMenu->screen,
-               (int)gMenuPage, (int)gTitleStage, gTitleFade, gCurtain);
-        fflush(stdout);
+        Report();
     }
+    DriverControlFrame();
 }
 
 int main(int argc, char** argv)
@@ -134,6 +128,7 @@ int main(int argc, char** argv)
     ReportChange();
     printf("menu: ready\n");
     fflush(stdout);
+    StartDriverControl(Report, RunLine);
     glutIdleFunc(DriverIdle);
     glutMainLoop();
     return 0;

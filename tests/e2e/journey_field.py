@@ -36,13 +36,17 @@ views = {
 for view, args in views.items():
     with journey() as game:
         game.write_options(gOptionWaves=1)
-        game.start("kips_field_driver", args=args)
+        game.start("kips_field_driver", args=args, hold_at=0)
         game.wait_window()
         game.wait_console("field: ready")
+        # A picture every 50 frames (0.8 s, over a generation), the clock held
+        # for each and going on from one hold straight to the next.
         shots = []
         for i in range(4):
-            game.frames(0.8)
+            game.hold_at(50 * (i + 1))
             shots.append(game.screenshot(f"{view}_{i}"))
+        game.run()
+        game.wait_line(r"^field: frame \d+ generations", game.line_count())
         console = game.console()
         check("generations" in console, "the driver reported no generations:\n" + console)
         last = [l for l in console.splitlines() if l.startswith("field: frame")][-1]

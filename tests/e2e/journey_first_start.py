@@ -20,9 +20,4 @@ with journey() as game:
     check(game.read_file("options.txt") == DEFAULTS, "options.txt does not hold the defaults")
     check(game.read_file("savegames.txt").startswith(b"This is the save file for Kip's game!"), "savegames.txt was not written")
     # The window manager-less server applies full screen shortly after the map.
-    for _ in range(50):
-        x, y, w, h = game.geometry()
-        if (w, h) == (1024, 768):
-            break
-        game.frames(0.1)
-    check((w, h) == (1024, 768), f"full screen expected, window is {w} x {h}")
+    game.wait_for(lambda: game.geometry()[2:] == (1024, 768), "a full-screen window of 1024 x 768")

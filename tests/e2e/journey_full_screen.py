@@ -1,22 +1,24 @@
 """Started full screen, as the play command starts it, on a server without a
 window manager, each program's window covers the screen exactly: its place is
 (0, 0), its size the screen's, and the screen's edges show the game's picture."""
-import sys, os, subprocess
+import sys, os, subprocess, time
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import journey, check
+from harness import journey, check, DEADLINE, POLL
 
 SCREEN = (1152, 864)  # not the game's own 640 x 480 nor the harness's default screen
 
 
-def wait_geometry(game, wanted, timeout=60, steady=10):
+def wait_geometry(game, wanted, steady=10):
     """Waits until the window reports the wanted place and size in `steady`
-    polls in a row (on the way the window may pass through it for a moment)."""
+    looks in a row (on the way the window may pass through it for a moment)."""
     seen = 0
-    for _ in range(int(timeout / 0.1)):
+    deadline = time.time() + DEADLINE
+    while time.time() < deadline:
+        check(game.process.poll() is None, f"the program ended:\n{game.console()}")
         seen = seen + 1 if game.geometry() == wanted else 0
         if seen >= steady:
             return
-        game.frames(0.1)
+        time.sleep(POLL)
     check(False, f"window geometry {game.geometry()}, expected {wanted}")
 
 
@@ -34,16 +36,14 @@ for program, bundle in (("KipsProject", False), ("KipsGame", True)):
         # No window option: full screen. (The Mac program keeps its options
         # beside the bundle, in the same fresh folder.)
         game.write_options(gOptionLaunchInWindow=0)
-        game.start(program, bundle=bundle)
+        # The clock stands still at frame 120, with the splash on the screen.
+        game.start(program, bundle=bundle, hold_at=120)
         game.wait_window()
         full = (0, 0, SCREEN[0], SCREEN[1])
         wait_geometry(game, full)
         # It stays there while the game runs.
-        for _ in range(10):
-            game.frames(0.1)
-            check(game.geometry() == full, f"{program}: the window moved to {game.geometry()}")
-        game.click(20, SCREEN[1] - 20)  # past the splash
-        game.frames(1.5)
+        game.wait_held(120)
+        check(game.geometry() == full, f"{program}: the window moved to {game.geometry()}")
         png = os.path.join(game.out_dir, f"{program}_screen.png")
         game.x("import", "-window", "root", png)
         check(game.mean_brightness(png) > 0.1 and game.colour_count(png) > 50,

@@ -4,32 +4,25 @@ and flies along its tube into the level (mode 3); the level's shield is
 taken, the game returns to the hub with that portal closed, and the save
 file holds the game. A second run continues the saved game; a third, after
 a shield digit was changed by hand, finds no game to continue."""
-import sys, os, re, subprocess, time
+import sys, os, re, subprocess
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import journey, check
 
 
+PREFIX = "hub: frame"
+
+
 def last_state(game):
-    lines = [l for l in game.console().splitlines() if l.startswith("hub: frame")]
-    check(lines, "the driver reported no state:\n" + game.console())
-    words = lines[-1].split()
-    state = {}
-    for key in ("mode", "selected", "clock", "level", "entry", "setbacks"):
-        state[key] = float(words[words.index(key) + 1])
-    state["completed"] = words[words.index("completed") + 1]
-    i = words.index("eye")
-    state["eye"] = tuple(float(w) for w in words[i + 1:i + 4])
-    return state
+    return game.last_state(PREFIX)
 
 
-def wait_state(game, test, timeout, what):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        game.frames(0.1)
-        state = last_state(game)
-        if test(state):
-            return state
-    check(False, f"{what} never happened; last state {last_state(game)}")
+def wait_state(game, test, what):
+    return game.wait_state(PREFIX, test, what)
+
+
+def completed(state):
+    """The completed flags of the seven levels as the driver prints them."""
+    return f"{int(state['completed']):07d}"
 
 
 def fraction(png, expression):
@@ -56,9 +49,13 @@ def looks_alive(game, png, what, colours=500):
 
 with journey() as game:
     game.write_options()
-    game.start("kips_hub_driver", args=["--win-after", "2"])
+    # Held from the start, and at every event of the driver (the mode changes,
+    # the portal chosen, the shield taken): every frame named below is counted
+    # from the start or from an event while the clock stands still.
+    game.start("kips_hub_driver", args=["--win-after", "2"], hold_at=0)
     game.wait_window()
     game.wait_console("hub: ready mode 1 players 1 difficulty 0")
+    game.hold_events()
 
     # The new game is in save slot 0 at once.
     text, lines = save_lines(game)
@@ -67,34 +64,44 @@ with journey() as game:
           f"slot 0 lacks the rider's pictures:\n{text}")
     check(lines["sShields"][0] == "0000000", f"a new game has shields:\n{text}")
 
-    # 1. The fly-in, high above the arena and then down through the dome.
-    game.frames(1.0)
+    # 1. The fly-in, high above the arena and then down through the dome
+    #    (the intro runs six seconds: 375 frames).
+    game.hold_at(62)
     state = last_state(game)
     check(state["mode"] == 1 and state["eye"][2] > 300, f"not flying in high: {state}")
     high = game.screenshot("1_intro_high")
     looks_alive(game, high, "high intro")
-    wait_state(game, lambda s: s["eye"][2] < 150, 8, "the descent")
+    game.hold_at(330)
+    state = last_state(game)
+    check(state["mode"] == 1 and state["eye"][2] < 150, f"not down low: {state}")
     low = game.screenshot("2_intro_low")
     looks_alive(game, low, "low intro")
 
     # 2. The hub: the intro ends after six seconds.
-    state = wait_state(game, lambda s: s["mode"] == 2, 8, "the hub")
-    check(state["setbacks"] == 0, f"the hub has setbacks: {state}")
-    game.frames(1.0)
+    after = game.line_count()
+    game.run()
+    hub_from = game.wait_event(r"^hub: mode 2 from frame (\d+)$", after)
+    state = last_state(game)
+    check(state["mode"] == 2 and state["setbacks"] == 0, f"not in a hub without setbacks: {state}")
+    game.hold_at(hub_from + 62)
     hub = game.screenshot("3_hub")
     looks_alive(game, hub, "hub")
     # Open portals are orange tubes; the ground is a green-blue grid.
     orange = fraction(hub, "r > 0.5 && g > 0.25 && b < 0.6 && r > b + 0.2")
     check(orange > 0.005, f"no orange portal tube in view ({orange:.4f})")
 
-    # 3. Ride forward into portal 0, straight ahead of the rider.
-    game.x("xdotool", "keydown", "--window", game.window, "Up")
-    try:
-        state = wait_state(game, lambda s: s["selected"] >= 0, 6, "the choice of a portal")
-    finally:
-        game.x("xdotool", "keyup", "--window", game.window, "Up")
+    # 3. Ride forward into portal 0, straight ahead of the rider, until it is chosen.
+    game.key_down("Up")
+    after = game.line_count()
+    game.run()
+    chosen = game.wait_event(r"^hub: portal (?:\d+) chosen at frame (\d+)$", after)
+    game.key_up("Up")
+    state = last_state(game)
     check(state["selected"] == 0, f"another portal was chosen: {state}")
-    state = wait_state(game, lambda s: s["clock"] > 1.5, 4, "the flight")
+    # 1.6 s into the flight.
+    game.hold_at(chosen + 100)
+    state = last_state(game)
+    check(state["clock"] > 1.5, f"the flight has not gone 1.5 s: {state}")
     check(state["level"] == 0 and state["entry"] == 0, f"the first level entered is not entry 0: {state}")
     check(state["setbacks"] > 0, f"the level's setbacks were not loaded: {state}")
     flight = game.screenshot("4_flight")
@@ -104,24 +111,33 @@ with journey() as game:
     check(tube > 0.03, f"the flight shows no portal tube ({tube:.4f})")
 
     # 4. The level begins after four seconds of flight.
-    state = wait_state(game, lambda s: s["mode"] == 3, 5, "the level start")
-    game.frames(0.5)
+    after = game.line_count()
+    game.run()
+    level_from = game.wait_event(r"^hub: mode 3 from frame (\d+)$", after)
+    game.hold_at(level_from + 62)
+    check(last_state(game)["mode"] == 3, f"not in the level: {last_state(game)}")
     level = game.screenshot("5_level")
     looks_alive(game, level, "level")
 
     # 5. The level's shield is taken; the countdown brings the hub back.
-    game.wait_console("hub: shield of level 0 taken", timeout=10)
-    state = wait_state(game, lambda s: s["mode"] == 2, 10, "the return to the hub")
-    check(state["completed"] == "1000000", f"level 0 is not completed: {state}")
-    game.frames(1.0)
+    after = game.line_count()
+    game.run()
+    game.wait_event(r"^hub: shield of level 0 taken at frame (\d+)$", after)
+    after = game.line_count()
+    game.run()
+    back_from = game.wait_event(r"^hub: mode 2 from frame (\d+)$", after)
+    game.hold_at(back_from + 62)
+    state = last_state(game)
+    check(state["mode"] == 2, f"not back in the hub: {state}")
+    check(completed(state) == "1000000", f"level 0 is not completed: {state}")
     back = game.screenshot("6_hub_after_level")
     looks_alive(game, back, "hub after the level")
     # The rider faces away from portal 0: orbit the camera ('j') until its
     # green, still tube comes into view.
     greens = []
     for turn in range(8):
-        game.key("j", hold=0.5)
-        game.frames(0.3)
+        end = game.press(["j"], frames=31, run_after=False)
+        game.hold_at(end + 19)
         shot = game.screenshot("7_hub_completed_portal")
         greens.append(fraction(shot, "g > 0.5 && g > r + 0.2 && g > b + 0.2 && r > 0.3"))
         if greens[-1] > 0.01:
@@ -135,22 +151,23 @@ with journey() as game:
     saved = text
 
     # 6. A second run continues the saved game: level 0 stays completed.
-    game.process.terminate()
-    game.process.wait(10)
-    game.start("kips_hub_driver", args=["--continue"], data=False)
+    game.stop()
+    game.start("kips_hub_driver", args=["--continue"], data=False, hold_at=0)
     game.wait_window()
     game.wait_console("hub: ready mode 1 players 1 difficulty 0")
+    game.hold_events()
     state = last_state(game)
-    check(state["completed"] == "1000000", f"the continued game lost its level: {state}")
+    check(completed(state) == "1000000", f"the continued game lost its level: {state}")
     check(game.read_file("savegames.txt").decode() == saved,
           "the start rewrote slot 0 differently:\n" + game.read_file("savegames.txt").decode())
-    wait_state(game, lambda s: s["mode"] == 2, 9, "the hub of the continued game")
-    game.frames(0.5)
+    after = game.line_count()
+    game.run()
+    hub_from = game.wait_event(r"^hub: mode 2 from frame (\d+)$", after)
+    game.hold_at(hub_from + 62)
     game.screenshot("8_continued_hub")
 
     # 7. A shield digit changed by hand fails the check: nothing to continue.
-    game.process.terminate()
-    game.process.wait(10)
+    game.stop()
     tampered = re.sub(r"sShields = 1000000", "sShields = 1100000", saved)
     with open(game.file("savegames.txt"), "w") as f:
         f.write(tampered)

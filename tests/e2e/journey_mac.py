@@ -7,14 +7,18 @@ import harness
 from harness import journey, check
 
 
+# Both programs' pictures are taken with the clock held at this frame (3 s).
+FRAME = 180
+
+
 def windows_reference():
-    """The Windows program's window at the same moment, as the picture to match."""
+    """The Windows program's window at the same frame, as the picture to match."""
     ref = harness.Game(harness._args())
     try:
         ref.write_options()
-        ref.start()
+        ref.start(hold_at=FRAME)
         ref.wait_window()
-        ref.frames(3.0)
+        ref.wait_held(FRAME)
         shot = ref.screenshot("windows_reference")
         return ref.mean_brightness(shot), ref.colour_count(shot)
     finally:
@@ -25,12 +29,12 @@ reference = windows_reference()
 
 with journey() as game:
     game.write_options()
-    game.start(bundle=True)
+    game.start(bundle=True, hold_at=FRAME)
     info = game.wait_window()
     check(info.get("title", "Kip's Game") == "Kip's Game", f"window title {info.get('title')!r}")
     x, y, width, height = game.geometry()
     check((width, height) == (640, 480), f"window size {width} x {height}")
-    game.frames(3.0)
+    game.wait_held(FRAME)
     shot = game.screenshot("mac_first")
     brightness, colours = game.mean_brightness(shot), game.colour_count(shot)
     if reference[0] > 0.02:
@@ -52,7 +56,6 @@ with journey() as game:
               f"{name} written inside the bundle")
     check(not os.path.exists(game.file("data.vrx")), "data.vrx should come from the bundle")
     check("gSoundMgr is NULL" not in game.console(), "the sound-manager test ran on the Mac program")
-    game.frames(1.0)
 
 # The Mac side's pictures come from the data.vrx in the bundle: a level frame
 # (game mode 3) shows the field's textured scenery.

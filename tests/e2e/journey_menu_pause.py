@@ -24,17 +24,17 @@ def state(game):
     return tuple(int(v) for v in lines[-1]) if lines else None
 
 
-def expect(game, test, what, timeout=15):
-    for _ in range(int(timeout / 0.1)):
-        now = state(game)
-        if now and test(now):
-            return now
-        game.frames(0.1)
-    check(False, f"{what}: the driver reports {state(game)}")
+def expect(game, test, what):
+    return game.wait_for(lambda: state(game) if state(game) and test(state(game)) else None,
+                         f"{what} (the driver reports {state(game)})")
 
 
-def shows_something(game, name):
+def shows_something(game, name, frames):
+    """Lets the screen's animations run frames frames, then takes a screenshot
+    with the clock held and checks that it is a drawn screen."""
+    game.hold_at(game.frame() + frames, exact=False)
     png = game.screenshot(name)
+    game.run()
     check(game.mean_brightness(png) > 0.03 and game.colour_count(png) > 50, f"{name} looks blank")
 
 
@@ -47,38 +47,34 @@ with journey() as game:
     expect(game, lambda s: s[1] == 1, "the splash")
     game.click(20, 460)
     expect(game, lambda s: s[1] == 4, "the title")
-    game.frames(0.5)
+    game.wait_frames(31)
     for point, screen in ((PLAY, 6), (ONE_PLAYER, 7), (ON_TO_DIFFICULTY, 9)):
         game.click(*point)
         expect(game, lambda s, screen=screen: s[1] == screen, f"on to screen {screen}")
-        game.frames(0.5)
+        game.wait_frames(31)
     game.click(*MEDIUM)
     # The fly-in of the first game of a run takes six seconds.
-    expect(game, lambda s: s[0] == 2 and s[4] == 1, "into the hub with one player", timeout=20)
-    game.frames(0.5)
+    expect(game, lambda s: s[0] == 2 and s[4] == 1, "into the hub with one player")
+    game.wait_frames(31)
 
     game.click(320, 400)  # a click in the hub only pauses
     expect(game, lambda s: s[3] == 1 and s[1] == 10, "the pause")
-    game.frames(1.0)  # the pause screen's buttons grow out of the middle
-    shows_something(game, "01_pause_screen")
+    shows_something(game, "01_pause_screen", 62)  # the buttons grow out of the middle
 
     game.click(*OTHER_PLAYER_COUNT)
     expect(game, lambda s: s[4] == 2 and s[3] == 1, "two players")
-    game.frames(1.0)
-    shows_something(game, "02_pause_two_players")
+    shows_something(game, "02_pause_two_players", 62)
     game.click(*OTHER_PLAYER_COUNT)
     expect(game, lambda s: s[4] == 1, "back to one player")
-    game.frames(0.5)
+    game.wait_frames(31)
 
     game.click(*RESUME)
     expect(game, lambda s: s[0] == 2 and s[3] == 0, "resumed in the hub")
-    game.frames(0.5)
-    shows_something(game, "03_resumed")
+    shows_something(game, "03_resumed", 31)
 
     game.click(320, 400)
     expect(game, lambda s: s[3] == 1, "paused again")
-    game.frames(1.0)
+    game.wait_frames(62)
     game.click(*LEAVE)
     expect(game, lambda s: s[0] == 0 and s[1] == 4 and s[3] == 0, "left for the main menu")
-    game.frames(1.0)
-    shows_something(game, "04_main_menu_again")
+    shows_something(game, "04_main_menu_again", 62)

@@ -2,36 +2,37 @@
 title after the fade, the main menu with its buttons and language flags, the
 players and difficulty screens and every overlay page, in English and in
 Russian. Each screenshot must show art and text, not a blank window."""
-import sys, os, time
+import sys, os
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import journey, check
 
 
 def command(game, *lines):
     """Hands lines to the driver and waits until it has carried them out."""
-    before = game.console().count("menu: done")
-    path = game.file("menu_command.txt")
-    with open(path + ".tmp", "w") as f:
-        f.write("\n".join(lines) + "\n")
-    os.rename(path + ".tmp", path)
-    deadline = time.time() + 10
-    while time.time() < deadline:
-        if game.console().count("menu: done") > before:
-            return
-        time.sleep(0.05)
-    check(False, f"the driver never ran {lines}")
+    after = game.line_count()
+    for line in lines:
+        game.send(line)
+    game.send("done")
+    game.wait_line(r"^menu: done \d+ frame \d+$", after, f"the driver running {lines}")
 
 
 def state(game):
-    lines = [l for l in game.console().splitlines() if l.startswith("menu: screen")]
+    lines = [l for l in game.lines() if l.startswith("menu: screen")]
     check(lines, "the driver reported no state:\n" + game.console())
-    words = lines[-1].split()
-    return {words[i]: float(words[i + 1]) for i in range(1, len(words) - 1, 2)}
+    return game.fields(lines[-1], "menu: ")
+
+
+def wait_state(game, test, what):
+    """Waits until the driver's newest state passes test."""
+    return game.wait_for(lambda: state(game) if test(state(game)) else None, what)
 
 
 def shot(game, name, settle=0.8, min_colours=40, min_bright=0.03):
-    game.frames(settle)
+    """Lets the screen's animations run settle seconds of game time, then takes
+    a screenshot with the clock held and checks that it shows something."""
+    game.hold_at(game.frame() + round(settle * 1000 / 16), exact=False)
     png = game.screenshot(name)
+    game.run()
     colours = game.colour_count(png)
     bright = game.mean_brightness(png)
     check(colours >= min_colours, f"{name}: only {colours} colours, nothing drawn?")
@@ -48,28 +49,22 @@ def region_colours(png, geometry):
 
 with journey() as game:
     game.write_options(gOptionLanguage="English")
-    game.start("kips_menu_driver")
+    game.start("kips_menu_driver", hold_at=0)
     game.wait_window()
     game.wait_console("menu: ready")
     _, _, width, height = game.geometry()
 
-    # The splash: the curtain still covers the middle, the swarm gathers.
-    game.frames(2.0)
+    # The splash at 2 s: the curtain still covers the middle, the swarm gathers.
+    game.hold_at(125)
     check(state(game)["screen"] == 0, "the game did not start on the splash")
     png = shot(game, "splash", settle=0)
     # The sequence plays on its own: the curtain opens during stage 3.
-    deadline = time.time() + 20
-    while time.time() < deadline and state(game)["stage"] < 7:
-        game.frames(0.25)
-    check(state(game)["curtain"] >= 0.99, f"the curtain never opened: {state(game)}")
+    now = wait_state(game, lambda s: s["stage"] >= 7, "the splash reaching stage 7")
+    check(now["curtain"] >= 0.99, f"the curtain never opened: {now}")
     shot(game, "splash_open", settle=0.3)
     # After the fade-out the title shows.
-    deadline = time.time() + 15
-    while time.time() < deadline and state(game)["screen"] != 1:
-        game.frames(0.25)
-    check(state(game)["screen"] == 1, f"the title never came: {state(game)}")
-    game.frames(1.5)
-    png = shot(game, "title")
+    wait_state(game, lambda s: s["screen"] == 1, "the title")
+    png = shot(game, "title", settle=1.5)
     # The version line under the title picture.
     check(region_colours(png, f"{width // 2}x{height // 10}+{width // 4}+{int(height * 0.74)}") > 8,
           "no text on the title screen")
@@ -77,7 +72,7 @@ with journey() as game:
     for language in ("English", "Russian"):
         tag = language.lower()
         command(game, f"language {language}", "page 0", "screen 4")
-        game.frames(0.3)
+        game.wait_frames(19)
         command(game, f"hover 5 5")
         png = shot(game, f"main_menu_{tag}", settle=1.5)
         # The flags row near the bottom.
@@ -99,7 +94,7 @@ with journey() as game:
         command(game, "screen 9")
         shot(game, f"difficulty_{tag}", settle=1.2)
         command(game, "players 1", "screen 4")
-        game.frames(1.0)
+        game.wait_frames(62)
         for help_index in range(7):
             command(game, "page 3", f"help {help_index}")
             shot(game, f"help{help_index}_{tag}", settle=0.6)
@@ -115,7 +110,7 @@ with journey() as game:
         command(game, "page 2")
         shot(game, f"charity_{tag}", settle=0.8)
         command(game, "page 0")
-        game.frames(0.5)
+        game.wait_frames(31)
         command(game, "screen 10")
         shot(game, f"pause_{tag}", settle=1.0, min_bright=0.005)
         command(game, "screen 11")

@@ -2,7 +2,7 @@
 it leaves a trail, shows its engine flame while thrusting and the weapon glow
 of the wrist rocket, and a ride into a barrier of the first map bounces it
 back with less ATTITUDE."""
-import sys, os, subprocess, time
+import sys, os, subprocess
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import journey, check
 
@@ -41,45 +41,51 @@ def meters(console):
     return [(float(w[2]), float(w[3]), float(w[4])) for w in lines]
 
 
-def hold(game, keys):
-    game.x("xdotool", "keydown", "--window", game.window, *keys)
-
-
-def release(game, keys):
-    game.x("xdotool", "keyup", "--window", game.window, *keys)
-
-
 # 1. Ride and turn on an empty field, seen from the rider's right at a short
 #    distance: the rider and its board stand in the middle of the picture,
 #    the flame shows while thrusting, the trail behind it, the wrist
 #    rocket's glow over it.
+#    One living cell far behind the camera, with no generation for 10 s,
+#    keeps the empty field's cells from twinkling white at random.
 NOT_FIELD = "!(b > r + 0.15 && b > g + 0.15)"  # anything but the blue field
 with journey() as game:
     game.write_options()
     game.start("kips_level_driver", args=["--park-bubbles", "--weapon", "3", "--map", "3", "--seed", "0",
-                                          "--distance", "12", "--from", "0", "30", "6"])
+                                          "--cell", "60", "70", "--period", "10",
+                                          "--distance", "12", "--from", "0", "30", "6"],
+               hold_at=0)
     game.wait_window()
     game.wait_console("level: ready")
-    game.frames(1.0)
+    # Each picture is taken with the clock held; the keys go down and up
+    # while it stands still, so each stretch lasts its exact number of frames:
+    # 1 s at rest, 1 s of thrust, 0.5 s of thrust and turn, 0.5 s more
+    # thrust, 1 s coasting.
+    start = game.hold_at(62)
     still = game.screenshot("ride_still")
-    hold(game, ["Up"])
-    game.frames(1.0)
+    game.key_down("Up")
+    game.hold_at(start + 62)
     thrusting = game.screenshot("ride_thrust")
-    hold(game, ["Left"])
-    game.frames(0.5)
+    # 62 frames of 16 ms at 20 units per second squared, nothing braking.
+    speed = reports(game.console())[-1]["speed"]
+    check(abs(speed - 20 * 62 * 0.016) < 0.05, f"after 62 frames of thrust the speed is {speed}")
+    game.key_down("Left")
+    game.hold_at(start + 93)
     turning = game.screenshot("ride_thrust_turn")
-    release(game, ["Left"])
-    game.frames(0.5)
-    release(game, ["Up"])
-    game.frames(1.0)
+    game.key_up("Left")
+    game.hold_at(start + 124)
+    game.key_up("Up")
+    game.hold_at(start + 186)
     coasting = game.screenshot("ride_coast")
+    game.run()
     console = game.console()
     rides = reports(console)
     check(len(rides) > 8, "the driver reported too little:\n" + console)
+    check(all(l.split()[6] == "1" for l in console.splitlines()
+              if " mode 3 living " in l and l.split()[2] != "0"),
+          "the far cell did not keep living")
     first, last = rides[0], rides[-1]
     moved = ((last["pos"][0] - first["pos"][0]) ** 2 + (last["pos"][1] - first["pos"][1]) ** 2) ** 0.5
     check(moved > 15, f"the rider moved only {moved:.1f} units")
-    check(max(r["speed"] for r in rides) > 25, "the rider never got fast")
     check(not any(r["ramp"] for r in rides), "the ride should stay on the flat field")
     # Heading 90 looks along -x: without the turn it would keep y at 0.
     check(abs(last["pos"][1]) > 3, f"the left key did not turn the rider: {last}")
@@ -105,10 +111,9 @@ with journey() as game:
     game.start("kips_level_driver", args=["--weapon", "3", "--map", "3", "--seed", "1"])
     game.wait_window()
     game.wait_console("level: ready")
-    hold(game, ["Up"])
-    game.frames(1.2)
+    game.press(["Up"], frames=75, run_after=False)
     cells = game.screenshot("ride_over_cells")
-    release(game, ["Up"])
+    game.run()
     check(game.mean_brightness(cells) > 0.05, f"{cells} is nearly black")
 
 # 2. A barrier of map 0 stands at x = -36.8 to -33.2: a rider starting at
@@ -118,11 +123,10 @@ with journey() as game:
     game.start("kips_level_driver", args=["--map", "0", "--at", "-20", "0", "--seed", "0"])
     game.wait_window()
     game.wait_console("level: ready")
-    hold(game, ["Up"])
-    game.frames(2.5)
+    game.press(["Up"], frames=156, run_after=False)
     bounce = game.screenshot("barrier")
-    release(game, ["Up"])
-    game.frames(0.5)
+    game.run()
+    game.wait_frames(31)
     console = game.console()
     values = meters(console)
     check(values and values[0][2] == 1.0, "the meters did not start full")
@@ -139,11 +143,10 @@ with journey() as game:
     game.start("kips_level_driver", args=["--map", "0", "--at", "-70", "30", "--seed", "0"])
     game.wait_window()
     game.wait_console("level: ready")
-    hold(game, ["Up"])
-    game.frames(2.0)
+    game.press(["Up"], frames=125, run_after=False)
     ramp = game.screenshot("ramp")
-    release(game, ["Up"])
-    game.frames(0.3)
+    game.run()
+    game.wait_frames(19)
     rides = reports(game.console())
     check(any(r["ramp"] for r in rides), "the rider never reached the ramp")
     check(max(r["draw"][2] for r in rides) > 1.0, "the ramp did not lift the rider")

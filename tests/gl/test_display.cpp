@@ -1,11 +1,15 @@
 #include "display.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "startup.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-TEST(Display, BeginFrameClearsToBlack)
+// Each test starts from the game's state at load.
+using Display = GameStateTest;
+
+TEST_F(Display, BeginFrameClearsToBlack)
 {
     EnsureGlWindow();
     glClearColor(1, 0, 1, 1);

@@ -6,6 +6,7 @@
 #include "display.h"
 #include "field_drawing.h"
 #include "frame_timer.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "options.h"
 #include "random.h"
@@ -14,6 +15,9 @@
 #include <GL/gl.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using FieldGl = GameStateTest;
 
 namespace {
 
@@ -46,7 +50,7 @@ void LookAtField()
 
 } // namespace
 
-TEST(FieldGl, ApplyViewWithTheIdentityFrame)
+TEST_F(FieldGl, ApplyViewWithTheIdentityFrame)
 {
     EnsureGlWindow();
     Mat4Identity(&gCamFrame);
@@ -67,7 +71,7 @@ TEST(FieldGl, ApplyViewWithTheIdentityFrame)
     EXPECT_NEAR(out[2], 0.0f, 1e-6f);
 }
 
-TEST(FieldGl, ApplyViewPutsTheTargetStraightAhead)
+TEST_F(FieldGl, ApplyViewPutsTheTargetStraightAhead)
 {
     EnsureGlWindow();
     CameraReset();
@@ -80,7 +84,7 @@ TEST(FieldGl, ApplyViewPutsTheTargetStraightAhead)
     EXPECT_NEAR(out[2], -50.68f, 0.01f);
 }
 
-TEST(FieldGl, DrawingLeavesItsStatesAndAdvancesItsClocks)
+TEST_F(FieldGl, DrawingLeavesItsStatesAndAdvancesItsClocks)
 {
     EnsureGlWindow();
     CellField field(80, 80);
@@ -120,7 +124,7 @@ TEST(FieldGl, DrawingLeavesItsStatesAndAdvancesItsClocks)
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
-TEST(FieldGl, RandomDrawsPerFrame)
+TEST_F(FieldGl, RandomDrawsPerFrame)
 {
     EnsureGlWindow();
     CellField field(80, 80);
@@ -184,7 +188,7 @@ static void DrawCellsImmediate(CellField& field, float frac)
     glEnd();
 }
 
-TEST(FieldGl, CellBatchMatchesImmediateMode)
+TEST_F(FieldGl, CellBatchMatchesImmediateMode)
 {
     EnsureGlWindow();
     CellField field(80, 80);

@@ -5,6 +5,7 @@
 #include "archive.h"
 #include "camera.h"
 #include "frame_timer.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "hub.h"
 #include "random.h"
@@ -21,23 +22,19 @@
 
 namespace {
 
-class HubGl : public ::testing::Test {
+class HubGl : public GameStateTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        EnsureGlWindow();
-        static TempDir dir(true);
-        std::string archive = std::string(KIPS_GAME_DIR) + "/data.vrx";
-        symlink(archive.c_str(), "data.vrx");
-        LoadDataArchive();
-        LoadAllTextures();
-        if (!gHub)
-            gHub = new Hub;
-    }
     void SetUp() override
     {
+        EnsureGlWindow();
+        std::string archive = std::string(KIPS_GAME_DIR) + "/data.vrx";
+        if (symlink(archive.c_str(), "data.vrx") != 0)
+            GTEST_SKIP() << "cannot link the data archive";
+        LoadDataArchive();
         if (!gDataArchive)
             GTEST_SKIP() << "no data archive in " << KIPS_GAME_DIR;
+        LoadAllTextures();
+        gHub = &hub;
         ResetLevelRecords();
         gDt = 0.0f;
     }
@@ -93,6 +90,9 @@ protected:
             }
         return n;
     }
+
+    TempDir dir{true}; // the data archive is linked in here
+    Hub hub;
 };
 
 bool Orange(int r, int g, int b)

@@ -1,19 +1,20 @@
 // The HUD pass in a real GL context: what it draws in the hub and in a level,
 // the shared quad and disc, the flash, the banner, the state it leaves behind
 // and the pause bookkeeping; the you-win sparkles' quads.
+#include "archive.h"
 #include "boss.h"
 #include "camera.h"
 #include "carousel.h"
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "hud.h"
 #include "hud_graph.h"
 #include "menu.h"
 #include "player.h"
 #include "sparkles.h"
-#include "archive.h"
 #include "test_support.h"
 #include "texture.h"
 
@@ -57,7 +58,7 @@ void ExpectNormalBlend()
     EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-class HudTest : public testing::Test {
+class HudTest : public GameStateTest {
 protected:
     void SetUp() override
     {

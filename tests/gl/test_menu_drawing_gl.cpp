@@ -4,8 +4,9 @@
 // them on every screen and page.
 #include "buttons.h"
 #include "frame_timer.h"
-#include "language.h"
+#include "game_state.h"
 #include "gl_window.h"
+#include "language.h"
 #include "menu.h"
 #include "menu_drawing.h"
 #include "overlay_pages.h"
@@ -14,6 +15,9 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using MenuDrawingGl = GameStateTest;
 
 namespace {
 
@@ -35,7 +39,7 @@ std::vector<unsigned char> Pixel(int x, int y)
     return ReadPixels(x, 479 - y, 1, 1);
 }
 
-TEST(MenuDrawingGl, BackgroundIsAPurpleDiscWithBlackBars)
+TEST_F(MenuDrawingGl, BackgroundIsAPurpleDiscWithBlackBars)
 {
     EnsureGlWindow();
     Overlay();
@@ -59,7 +63,7 @@ TEST(MenuDrawingGl, BackgroundIsAPurpleDiscWithBlackBars)
     EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-TEST(MenuDrawingGl, HoveredButtonGrowsSetsItsCaptionAndRestoresTheBlend)
+TEST_F(MenuDrawingGl, HoveredButtonGrowsSetsItsCaptionAndRestoresTheBlend)
 {
     EnsureGlWindow();
     Overlay();
@@ -107,7 +111,7 @@ TEST(MenuDrawingGl, HoveredButtonGrowsSetsItsCaptionAndRestoresTheBlend)
     gButtons[7] = saved;
 }
 
-TEST(MenuDrawingGl, TheButtonOfTheOpenPageBecomesItsBackdrop)
+TEST_F(MenuDrawingGl, TheButtonOfTheOpenPageBecomesItsBackdrop)
 {
     EnsureGlWindow();
     Overlay();
@@ -129,7 +133,7 @@ TEST(MenuDrawingGl, TheButtonOfTheOpenPageBecomesItsBackdrop)
     gPageFade = 0.0f;
 }
 
-TEST(MenuDrawingGl, DrawKeepsTheMatrixStacksOnEveryScreenAndPage)
+TEST_F(MenuDrawingGl, DrawKeepsTheMatrixStacksOnEveryScreenAndPage)
 {
     EnsureGlWindow();
     TextRenderer renderer; // its pages' texts run through the renderer
@@ -166,7 +170,7 @@ TEST(MenuDrawingGl, DrawKeepsTheMatrixStacksOnEveryScreenAndPage)
     gTextRenderer = nullptr;
 }
 
-TEST(MenuDrawingGl, LanguageFlagsSpreadAlongTheBottom)
+TEST_F(MenuDrawingGl, LanguageFlagsSpreadAlongTheBottom)
 {
     EnsureGlWindow();
     Menu menu;
@@ -197,7 +201,7 @@ TEST(MenuDrawingGl, LanguageFlagsSpreadAlongTheBottom)
     gNumLanguages = saved;
 }
 
-TEST(MenuDrawingGl, ABouncerInACornerTurnsBothWaysAtOnce)
+TEST_F(MenuDrawingGl, ABouncerInACornerTurnsBothWaysAtOnce)
 {
     EnsureGlWindow();
     Menu menu;

@@ -7,6 +7,7 @@
 #include "emitter.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "player.h"
 #include "random.h"
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+
+// Each test starts from the game's state at load.
+using PlayerGl = GameStateTest;
 
 namespace {
 
@@ -72,7 +76,7 @@ void RideUp(Player* p)
 
 } // namespace
 
-TEST(PlayerGl, RiderWithTrailFlameAndGlowFromTheSide)
+TEST_F(PlayerGl, RiderWithTrailFlameAndGlowFromTheSide)
 {
     EnsureGlWindow();
     CellField field(200, 200);
@@ -123,7 +127,7 @@ TEST(PlayerGl, RiderWithTrailFlameAndGlowFromTheSide)
     gField = nullptr;
 }
 
-TEST(PlayerGl, GlowsByWeaponAndMode)
+TEST_F(PlayerGl, GlowsByWeaponAndMode)
 {
     EnsureGlWindow();
     Player rider;
@@ -168,7 +172,7 @@ TEST(PlayerGl, GlowsByWeaponAndMode)
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
-TEST(PlayerGl, ShadowOnlyInLevelsAndMenus)
+TEST_F(PlayerGl, ShadowOnlyInLevelsAndMenus)
 {
     EnsureGlWindow();
     Player rider;
@@ -188,7 +192,7 @@ TEST(PlayerGl, ShadowOnlyInLevelsAndMenus)
     EXPECT_LT(bright[0], bright[2] / 4) << "the menu preview has its shadow";
 }
 
-TEST(PlayerGl, NoTrailRightAfterAReset)
+TEST_F(PlayerGl, NoTrailRightAfterAReset)
 {
     EnsureGlWindow();
     gGameMode = 2;
@@ -207,7 +211,7 @@ TEST(PlayerGl, NoTrailRightAfterAReset)
     EXPECT_FALSE(depthMask);
 }
 
-TEST(PlayerGl, SetbacksDrawFiveRandomsPerSegmentAndStepTheZap)
+TEST_F(PlayerGl, SetbacksDrawFiveRandomsPerSegmentAndStepTheZap)
 {
     EnsureGlWindow();
     CellField field(200, 200);
@@ -243,7 +247,7 @@ TEST(PlayerGl, SetbacksDrawFiveRandomsPerSegmentAndStepTheZap)
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
-TEST(PlayerGl, EmittersDrawOneTwistPerVisibleGlowOverEverything)
+TEST_F(PlayerGl, EmittersDrawOneTwistPerVisibleGlowOverEverything)
 {
     EnsureGlWindow();
     LookFrom(Vec3{0.0f, -10.0f, 0.0f}, Vec3{0.0f, 0.0f, 0.0f});
@@ -265,7 +269,7 @@ TEST(PlayerGl, EmittersDrawOneTwistPerVisibleGlowOverEverything)
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
-TEST(PlayerGl, SecondPlayersTrailIsPurpleWithTwoPlayers)
+TEST_F(PlayerGl, SecondPlayersTrailIsPurpleWithTwoPlayers)
 {
     EnsureGlWindow();
     gGameMode = 3;

@@ -1,4 +1,5 @@
 #include "frame_timer.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "random.h"
 #include "shell_quad.h"
@@ -6,6 +7,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <vector>
+
+// Each test starts from the game's state at load.
+using ShellQuad = GameStateTest;
 
 namespace {
 
@@ -24,7 +28,7 @@ uint32_t StateAfterDraws(uint32_t state, int draws)
 
 } // namespace
 
-TEST(ShellQuad, ThresholdSchedule)
+TEST_F(ShellQuad, ThresholdSchedule)
 {
     for (int i = 0; i < 16; i++) {
         EXPECT_FLOAT_EQ(ShellLayerThreshold(i, 16, kShellAlphaRamp), (float)i / 15.0f);
@@ -37,7 +41,7 @@ TEST(ShellQuad, ThresholdSchedule)
     EXPECT_FLOAT_EQ(ShellLayerThreshold(2, 16, 0x0A), 2.0f / 15.0f); // 0x8 acts as nothing
 }
 
-TEST(ShellQuad, RandomDrawsAndTheAlphaTestLeftBehind)
+TEST_F(ShellQuad, RandomDrawsAndTheAlphaTestLeftBehind)
 {
     EnsureGlWindow();
     Vec3 extrusion = {0, 0, 1};
@@ -72,7 +76,7 @@ TEST(ShellQuad, RandomDrawsAndTheAlphaTestLeftBehind)
     EXPECT_FLOAT_EQ(gShellFade[0], (1.0f - 0.01f * gShellRate[0]) * (1.0f - 0.01f * gShellRate[0]));
 }
 
-TEST(ShellQuad, RampKeepsMoreLayersWhereAlphaIsHigh)
+TEST_F(ShellQuad, RampKeepsMoreLayersWhereAlphaIsHigh)
 {
     EnsureGlWindow();
     // A white texture whose alpha rises from left to right.

@@ -10,6 +10,7 @@
 #include "emitter.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "input.h"
 #include "player.h"
@@ -41,7 +42,7 @@ void ExpectNormalBlend()
     EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-class DrawTest : public testing::Test {
+class DrawTest : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 // Tubes drawn along spline paths: triangle counts, texture coordinates and a
 // rendered portal-like tube (set KIPS_SAVE_PICTURES=1 to keep it as a PPM).
+#include "game_state.h"
 #include "gl_window.h"
 #include "spline.h"
 
@@ -61,7 +62,10 @@ static TubeCapture CaptureTube(const SplineWalker* walker, int rings, int sides,
     return capture;
 }
 
-TEST(SplineTube, RingsSidesAndTextureCoordinates)
+// Each test starts from the game's state at load.
+using SplineTube = GameStateTest;
+
+TEST_F(SplineTube, RingsSidesAndTextureCoordinates)
 {
     EnsureGlWindow();
     // Two segments; with 4 rings per segment the copy walks 8 strips.
@@ -128,7 +132,7 @@ static void SavePpm(const std::string& path, const std::vector<unsigned char>& r
     fclose(f);
 }
 
-TEST(SplineTube, RendersATexturedTubeAlongThePath)
+TEST_F(SplineTube, RendersATexturedTubeAlongThePath)
 {
     EnsureGlWindow();
     // A portal path like the hub's: out from the centre, then down below the ground.

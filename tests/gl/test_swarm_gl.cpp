@@ -1,11 +1,15 @@
 // Swarm drawing in a real GL context: idle swarms and resting sprites draw
 // nothing, moving sprites draw their diamonds, and the state afterwards.
 #include "frame_timer.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "swarm.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using SwarmDraw = GameStateTest;
 
 namespace {
 
@@ -31,7 +35,7 @@ void Overlay()
     glLoadIdentity();
 }
 
-TEST(SwarmDraw, OnlyLiveSwarmsAndMovingSpritesDraw)
+TEST_F(SwarmDraw, OnlyLiveSwarmsAndMovingSpritesDraw)
 {
     EnsureGlWindow();
     Swarm s(SwarmMenu, 2);

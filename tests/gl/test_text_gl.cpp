@@ -2,6 +2,7 @@
 // the layout puts them with the sheet's pixels, and a page of each shipped
 // language is rendered and saved as a screenshot to look at.
 #include "font.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "language.h"
 #include "test_support.h"
@@ -82,7 +83,7 @@ static GLuint UploadSheet(const Sheet& sheet)
     return name;
 }
 
-class TextGl : public ::testing::Test {
+class TextGl : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -117,6 +118,7 @@ protected:
         glOrtho(0, 640, 480, 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        glPushMatrix(); // End pops it
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);

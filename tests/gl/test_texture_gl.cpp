@@ -2,6 +2,7 @@
 // and filters by flags with and without mip-maps, re-pointed rows, and
 // textured quads read back from the screen.
 #include "archive.h"
+#include "game_state.h"
 #include "gl_window.h"
 #include "jpeg_encode.h"
 #include "options.h"
@@ -63,7 +64,10 @@ static std::vector<unsigned char> TexImage(int width, int height)
     return pixels;
 }
 
-TEST(TextureGl, FirstPlainBindUploadsAndLaterBindsDoNot)
+// Each test starts from the game's state at load.
+using TextureGl = GameStateTest;
+
+TEST_F(TextureGl, FirstPlainBindUploadsAndLaterBindsDoNot)
 {
     EnsureGlWindow();
     TempDir dir(true);
@@ -96,7 +100,7 @@ TEST(TextureGl, FirstPlainBindUploadsAndLaterBindsDoNot)
     EXPECT_EQ(row.glName, name);
 }
 
-TEST(TextureGl, FormatsAndFiltersFollowTheFlagsWithMipMapsOffAndOn)
+TEST_F(TextureGl, FormatsAndFiltersFollowTheFlagsWithMipMapsOffAndOn)
 {
     EnsureGlWindow();
     TempDir dir(true);
@@ -144,7 +148,7 @@ TEST(TextureGl, FormatsAndFiltersFollowTheFlagsWithMipMapsOffAndOn)
     gOptionMipMap = 0;
 }
 
-TEST(TextureGl, RowWithoutPictureDisablesTexturingAndOutOfRangeIdsDoNothing)
+TEST_F(TextureGl, RowWithoutPictureDisablesTexturingAndOutOfRangeIdsDoNothing)
 {
     EnsureGlWindow();
     TempDir dir(true);
@@ -168,7 +172,7 @@ TEST(TextureGl, RowWithoutPictureDisablesTexturingAndOutOfRangeIdsDoNothing)
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
-TEST(TextureGl, SetTextureFileKeepsItsOwnCopyOfTheName)
+TEST_F(TextureGl, SetTextureFileKeepsItsOwnCopyOfTheName)
 {
     EnsureGlWindow();
     TempDir dir(true);
@@ -278,7 +282,7 @@ static void ExpectColour(const std::vector<unsigned char>& screen, int x, int y,
             << what << " at " << x << "," << y << " component " << k;
 }
 
-TEST(TextureGl, TexturedQuadsShowTheirPictures)
+TEST_F(TextureGl, TexturedQuadsShowTheirPictures)
 {
     EnsureGlWindow();
     TempDir dir(true);
@@ -334,7 +338,7 @@ TEST(TextureGl, TexturedQuadsShowTheirPictures)
 }
 
 // The built data set's pictures on screen: skipped until they exist.
-TEST(TextureGl, DataSetButtonBubbleAndBossOnScreen)
+TEST_F(TextureGl, DataSetButtonBubbleAndBossOnScreen)
 {
     std::string manifests = std::string(KIPS_DATA_DIR) + "/manifests";
     bool pictures = false;

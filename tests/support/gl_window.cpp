@@ -26,10 +26,46 @@ static Display* WaitForDisplay()
     return nullptr;
 }
 
+// Empties a matrix stack down to its bottom entry and makes that the identity.
+static void ResetMatrixStack(GLenum mode, GLenum depthQuery)
+{
+    glMatrixMode(mode);
+    GLint depth = 1;
+    glGetIntegerv(depthQuery, &depth);
+    for (; depth > 1; depth--)
+        glPopMatrix();
+    glLoadIdentity();
+}
+
+// The state at creation is kept as the bottom entries of the attribute
+// stacks; each reset pops back to them and pushes them again.
+static void ResetGlState()
+{
+    GLint depth = 0;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+    for (; depth > 1; depth--)
+        glPopAttrib();
+    glPopAttrib();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
+    for (; depth > 1; depth--)
+        glPopClientAttrib();
+    glPopClientAttrib();
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    ResetMatrixStack(GL_TEXTURE, GL_TEXTURE_STACK_DEPTH);
+    ResetMatrixStack(GL_PROJECTION, GL_PROJECTION_STACK_DEPTH);
+    ResetMatrixStack(GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 void EnsureGlWindow()
 {
-    if (sWindow)
+    if (sWindow) {
+        ResetGlState();
         return;
+    }
     Display* held = WaitForDisplay();
     int argc = 1;
     char name[] = "kips-gl-test";
@@ -43,6 +79,8 @@ void EnsureGlWindow()
     glutSetWindow(sWindow);
     if (held)
         XCloseDisplay(held);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
 }
 
 std::vector<unsigned char> ReadPixels(int x, int y, int width, int height)

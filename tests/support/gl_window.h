@@ -7,7 +7,10 @@
 #include <vector>
 
 // Creates the window on first use (640 x 480, double-buffered RGBA with
-// depth) and makes its context current. Safe to call from every test.
+// depth) and makes its context current; then puts the context's state back
+// as it was when the window was made (every attribute, the client state, the
+// matrix stacks, no pending error), so a test starts from the same GL state
+// whatever drew before it. Called first thing by every window test.
 void EnsureGlWindow();
 
 // Reads the back buffer's pixels (RGBA, bottom row first) after drawing.

@@ -2,6 +2,7 @@
 // writer, and damaged files ending the process with status 1.
 #include "archive.h"
 #include "archive_writer.h"
+#include "game_state.h"
 #include "test_support.h"
 
 #include <cstdint>
@@ -37,7 +38,11 @@ static void LoadBytes(const std::string& bytes)
     LoadDataArchive();
 }
 
-TEST(Archive, HandMadeFileMatchesTheWriterAndLoads)
+// Each test starts from the game's state at load.
+using ArchiveTest = GameStateTest;
+using ArchiveDeathTest = GameStateTest;
+
+TEST_F(ArchiveTest, HandMadeFileMatchesTheWriterAndLoads)
 {
     // One entry of 5 bytes, built from the format by hand.
     const char key[] = "pale gray heron";
@@ -73,7 +78,7 @@ TEST(Archive, HandMadeFileMatchesTheWriterAndLoads)
     EXPECT_EQ(gArchiveTotal, (int32_t)sum);
 }
 
-TEST(Archive, NextEntryStartsAtTheFirstMultipleOfFourAfterTheData)
+TEST_F(ArchiveTest, NextEntryStartsAtTheFirstMultipleOfFourAfterTheData)
 {
     struct Case {
         size_t size;
@@ -98,7 +103,7 @@ TEST(Archive, NextEntryStartsAtTheFirstMultipleOfFourAfterTheData)
     }
 }
 
-TEST(Archive, EmptyArchiveHoldsNoEntries)
+TEST_F(ArchiveTest, EmptyArchiveHoldsNoEntries)
 {
     std::string bytes = Archive({});
     ASSERT_EQ(bytes.size(), 272u);
@@ -111,7 +116,7 @@ TEST(Archive, EmptyArchiveHoldsNoEntries)
     EXPECT_EQ(FindArchiveEntry("", nullptr), nullptr);
 }
 
-TEST(Archive, NoFileOrAnEmptyFileMeansNoArchive)
+TEST_F(ArchiveTest, NoFileOrAnEmptyFileMeansNoArchive)
 {
     int size = 77;
     EXPECT_EQ(FindArchiveEntry("x", &size), nullptr); // before loading
@@ -127,7 +132,7 @@ TEST(Archive, NoFileOrAnEmptyFileMeansNoArchive)
     EXPECT_EQ(size, 77);
 }
 
-TEST(Archive, SpecialFilesNamedDataVrxMeanNoArchive)
+TEST_F(ArchiveTest, SpecialFilesNamedDataVrxMeanNoArchive)
 {
     struct Case {
         const char* what;
@@ -146,7 +151,7 @@ TEST(Archive, SpecialFilesNamedDataVrxMeanNoArchive)
     }
 }
 
-TEST(Archive, LookupFoldsAsciiCaseAndTheFirstOfTwoNamesWins)
+TEST_F(ArchiveTest, LookupFoldsAsciiCaseAndTheFirstOfTwoNamesWins)
 {
     TempDir dir(true);
     LoadBytes(Archive({{"textures/Cell1.jpg", "first"},
@@ -182,7 +187,7 @@ TEST(Archive, LookupFoldsAsciiCaseAndTheFirstOfTwoNamesWins)
     EXPECT_EQ(FindArchiveEntry(longName.c_str(), nullptr), nullptr);
 }
 
-TEST(Archive, RandomBlobsRoundTripEvenWhenTheSumPassesTwoToThe31)
+TEST_F(ArchiveTest, RandomBlobsRoundTripEvenWhenTheSumPassesTwoToThe31)
 {
     std::mt19937 random(1234);
     std::vector<ArchiveItem> items;
@@ -221,7 +226,7 @@ TEST(Archive, RandomBlobsRoundTripEvenWhenTheSumPassesTwoToThe31)
     }
 }
 
-TEST(Archive, WriterRefusesWhatTheFormatCannotHold)
+TEST_F(ArchiveTest, WriterRefusesWhatTheFormatCannotHold)
 {
     std::string bytes, error;
     EXPECT_FALSE(BuildArchive({{"empty", ""}}, &bytes, &error));
@@ -230,7 +235,7 @@ TEST(Archive, WriterRefusesWhatTheFormatCannotHold)
     EXPECT_TRUE(BuildArchive({{std::string(255, 'n'), "x"}}, &bytes, &error)) << error;
 }
 
-TEST(Archive, ManifestsArePackedInFileNameOrderAndLineOrder)
+TEST_F(ArchiveTest, ManifestsArePackedInFileNameOrderAndLineOrder)
 {
     TempDir dir;
     std::string manifests = dir.file("manifests");
@@ -260,7 +265,7 @@ TEST(Archive, ManifestsArePackedInFileNameOrderAndLineOrder)
     EXPECT_FALSE(ReadManifests(manifests, &items, &error));
 }
 
-TEST(Archive, PackProgramWritesAValidArchiveEvenWithoutManifests)
+TEST_F(ArchiveTest, PackProgramWritesAValidArchiveEvenWithoutManifests)
 {
     std::string pack = std::string(KIPS_BINARY_DIR) + "/tools/pack/kips_pack";
     if (!FileExists(pack))
@@ -274,7 +279,7 @@ TEST(Archive, PackProgramWritesAValidArchiveEvenWithoutManifests)
 
 // Damage: each case edits a sound two-entry archive; every one ends the
 // process with status 1.
-TEST(ArchiveDeathTest, DamagedFilesEndTheProcessWithStatusOne)
+TEST_F(ArchiveDeathTest, DamagedFilesEndTheProcessWithStatusOne)
 {
     const std::string good = Archive({{"textures/a.jpg", "abcde"}, {"sounds/b.wav", "0123456789"}});
     // Entry 1 at 264 (5 bytes, next at 536), entry 2 at 536 (10 bytes, next at

@@ -2,6 +2,7 @@
 // fails part-way leaves the old file whole, the new bytes are on disk before
 // the rename, and nothing is left beside the file.
 #include "atomic_file.h"
+#include "game_state.h"
 #include "test_support.h"
 
 #include <cerrno>
@@ -64,7 +65,7 @@ int SeamRename(const char* from, const char* to)
     return rename(from, to);
 }
 
-class AtomicWrite : public ::testing::Test {
+class AtomicWrite : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -4,15 +4,19 @@
 #include "boss_projectiles.h"
 #include "cell_field.h"
 #include "frame_timer.h"
+#include "game_state.h"
 #include "player.h"
 #include "random.h"
 #include "setbacks.h"
 
 #include <gtest/gtest.h>
 
+// Each test starts from the game's state at load.
+using BossDefault = GameStateTest;
+
 namespace {
 
-class BossTest : public testing::Test {
+class BossTest : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -66,7 +70,7 @@ protected:
     int c0 = 0, r0 = 0;
 };
 
-TEST(BossDefault, StartsDeadAndZeroed)
+TEST_F(BossDefault, StartsDeadAndZeroed)
 {
     Boss b;
     EXPECT_TRUE(b.dead);
@@ -82,7 +86,7 @@ TEST(BossDefault, StartsDeadAndZeroed)
     EXPECT_FLOAT_EQ(b.previousPlacement.m[15], 1.0f);
 }
 
-TEST(BossDefault, DeadBossOnlySetsTheSeedClockOnce)
+TEST_F(BossDefault, DeadBossOnlySetsTheSeedClockOnce)
 {
     gField = new CellField(80, 80);
     gField->stepPeriod = 0.5f;

@@ -4,6 +4,7 @@
 #include "boss_projectiles.h"
 #include "cell_field.h"
 #include "frame_timer.h"
+#include "game_state.h"
 #include "player.h"
 #include "setbacks.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-class LaunchTest : public testing::Test {
+class LaunchTest : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -6,6 +6,7 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "player.h"
 #include "random.h"
 #include "setbacks.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-class BubbleTest : public testing::Test {
+class BubbleTest : public GameStateTest {
 protected:
     void SetUp() override
     {

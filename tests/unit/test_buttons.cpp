@@ -1,15 +1,19 @@
 // The button table, the main menu's list with the flags, the mapping of
 // window pixels into the menu space and the hit test.
 #include "buttons.h"
+#include "game_state.h"
 #include "language.h"
 #include "text_lines.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
+// Each test starts from the game's state at load.
+using Buttons = GameStateTest;
+
 namespace {
 
-TEST(Buttons, TableRowsAtLoad)
+TEST_F(Buttons, TableRowsAtLoad)
 {
     struct Row {
         int id, x, y, w, h, texture, caption, captionX, captionY;
@@ -46,7 +50,7 @@ TEST(Buttons, TableRowsAtLoad)
     EXPECT_STREQ(gButtons[11].caption, "Go Back");
 }
 
-TEST(Buttons, FlagRowsPointAtTheLanguageNames)
+TEST_F(Buttons, FlagRowsPointAtTheLanguageNames)
 {
     for (int k = 0; k < 30; k++) {
         const Button& b = gButtons[31 + k];
@@ -59,7 +63,7 @@ TEST(Buttons, FlagRowsPointAtTheLanguageNames)
     }
 }
 
-TEST(Buttons, MainMenuListRebuiltWithTheFlags)
+TEST_F(Buttons, MainMenuListRebuiltWithTheFlags)
 {
     const int32_t atLoad[] = {1, 2, 3, 4, 5, 6, 7, 0};
     for (int i = 0; i < 8; i++)
@@ -80,7 +84,7 @@ TEST(Buttons, MainMenuListRebuiltWithTheFlags)
     EXPECT_EQ(gMainMenuButtons[7], 0);
 }
 
-TEST(Buttons, MouseMapsIntoTheMenuSpace)
+TEST_F(Buttons, MouseMapsIntoTheMenuSpace)
 {
     float x = 0, y = 0;
     MouseToMenuSpace(640, 480, 1280, 960, &x, &y);
@@ -98,7 +102,7 @@ TEST(Buttons, MouseMapsIntoTheMenuSpace)
     EXPECT_TRUE(std::isfinite(y));
 }
 
-TEST(Buttons, HitBoxEdgesAndHoverScale)
+TEST_F(Buttons, HitBoxEdgesAndHoverScale)
 {
     const int32_t list[] = {12, 0}; // 64 x 64 at (320, 350)
     EXPECT_EQ(HitTestList(list, 288.0f, 318.0f), 12); // corners are inside
@@ -111,7 +115,7 @@ TEST(Buttons, HitBoxEdgesAndHoverScale)
     EXPECT_EQ(HitTestList(nullptr, 320.0f, 350.0f), 0);
 }
 
-TEST(Buttons, SizeZeroIsHitOnlyAtItsCentre)
+TEST_F(Buttons, SizeZeroIsHitOnlyAtItsCentre)
 {
     const int32_t list[] = {64, 0}; // 0 x 0 at (320, 240)
     EXPECT_EQ(HitTestList(list, 320.0f, 240.0f), 64);
@@ -119,7 +123,7 @@ TEST(Buttons, SizeZeroIsHitOnlyAtItsCentre)
     EXPECT_EQ(HitTestList(list, 320.0f, 239.99f), 0);
 }
 
-TEST(Buttons, EarlierButtonOfTheListWinsAnOverlap)
+TEST_F(Buttons, EarlierButtonOfTheListWinsAnOverlap)
 {
     // 13 and 14 share their place at load.
     const int32_t a[] = {13, 14, 0};

@@ -3,11 +3,15 @@
 #include "camera.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "player.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+// Each test starts from the game's state at load.
+using Camera = GameStateTest;
 
 namespace {
 
@@ -48,7 +52,7 @@ float EyeDistanceToTarget()
 
 } // namespace
 
-TEST(Camera, ResetLooksFromTheWestAtTheMiddle)
+TEST_F(Camera, ResetLooksFromTheWestAtTheMiddle)
 {
     CameraReset();
     ExpectVec(gCamEye.Get(), -50.0f, -8.0f, 4.0f);
@@ -70,7 +74,7 @@ TEST(Camera, ResetLooksFromTheWestAtTheMiddle)
     EXPECT_EQ(gCamFrame.m[15], 1.0f);
 }
 
-TEST(Camera, OrbitKeepsOrClampsTheDistance)
+TEST_F(Camera, OrbitKeepsOrClampsTheDistance)
 {
     struct Case {
         float yaw, zoom, pitch, expected;
@@ -97,7 +101,7 @@ TEST(Camera, OrbitKeepsOrClampsTheDistance)
     EXPECT_NEAR(EyeDistanceToTarget(), 1.0f, 1e-5f);
 }
 
-TEST(Camera, OrbitYawTurnsAboutTheUpAxis)
+TEST_F(Camera, OrbitYawTurnsAboutTheUpAxis)
 {
     CameraReset();
     gCamEye.Set(Vec3{0.0f, -10.0f, 2.0f});
@@ -109,7 +113,7 @@ TEST(Camera, OrbitYawTurnsAboutTheUpAxis)
     ExpectVec(gCamForward.Get(), -1.0f, 0.0f, 0.0f, 1e-5f);
 }
 
-TEST(Camera, OrbitByInputUsesTheRawFrameTime)
+TEST_F(Camera, OrbitByInputUsesTheRawFrameTime)
 {
     CameraReset();
     gCamInput[0] = 0.0f;
@@ -121,7 +125,7 @@ TEST(Camera, OrbitByInputUsesTheRawFrameTime)
     EXPECT_NEAR(EyeDistanceToTarget(), 50.68f - 5.0f, 0.01f);
 }
 
-TEST(Camera, OrthonormalizeNearVerticalUsesWorldY)
+TEST_F(Camera, OrthonormalizeNearVerticalUsesWorldY)
 {
     struct Case {
         Vec3 forward;
@@ -144,7 +148,7 @@ TEST(Camera, OrthonormalizeNearVerticalUsesWorldY)
     }
 }
 
-TEST(Camera, AxisViewLooksAlongAWorldAxis)
+TEST_F(Camera, AxisViewLooksAlongAWorldAxis)
 {
     CameraReset();
     float d = EyeDistanceToTarget();
@@ -157,7 +161,7 @@ TEST(Camera, AxisViewLooksAlongAWorldAxis)
     ExpectVec(gCamUp.Get(), 0.0f, 0.0f, 1.0f);
 }
 
-class FollowTest : public ::testing::Test {
+class FollowTest : public GameStateTest {
 protected:
     Player first, second;
 
@@ -283,7 +287,7 @@ TEST_F(FollowTest, HubKeepsTheEyeWithinFifty)
     EXPECT_GT(std::sqrt(eye.x * eye.x + eye.y * eye.y), 100.0f);
 }
 
-TEST(Camera, BasicCorrectionColumns)
+TEST_F(Camera, BasicCorrectionColumns)
 {
     const float expected[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
     for (int i = 0; i < 16; i++)

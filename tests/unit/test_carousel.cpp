@@ -2,10 +2,15 @@
 // rules with their beeps, and shield awards.
 #include "carousel.h"
 #include "frame_timer.h"
+#include "game_state.h"
 #include "player.h"
 #include "setbacks.h"
 
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using Carousel = GameStateTest;
+using Shields = GameStateTest;
 
 namespace {
 
@@ -16,7 +21,7 @@ void SetSlots(int p, WeaponItem a, WeaponItem b, WeaponItem c)
     gWeaponSlots[p][2] = c;
 }
 
-TEST(Carousel, PushShiftsBackAndKeepsTheWeapon)
+TEST_F(Carousel, PushShiftsBackAndKeepsTheWeapon)
 {
     Player rider;
     rider.weapon = WeaponSword;
@@ -38,7 +43,7 @@ TEST(Carousel, PushShiftsBackAndKeepsTheWeapon)
     EXPECT_EQ(gWeaponSlots[1][0], 0);
 }
 
-TEST(Carousel, CycleRotatesAndSetsTheWeapon)
+TEST_F(Carousel, CycleRotatesAndSetsTheWeapon)
 {
     Player rider;
     SetSlots(0, 29, 27, 0);
@@ -57,7 +62,7 @@ TEST(Carousel, CycleRotatesAndSetsTheWeapon)
     EXPECT_FLOAT_EQ(gCarouselTimer[0], 1.0f);
 }
 
-TEST(Carousel, WeaponForEachItem)
+TEST_F(Carousel, WeaponForEachItem)
 {
     const int expected[][2] = {{0, 0},  {26, 0}, {27, 3}, {28, 4},
                                {29, 1}, {30, 0}, {31, 7}, {32, 0}};
@@ -65,7 +70,7 @@ TEST(Carousel, WeaponForEachItem)
         EXPECT_EQ(WeaponForItem(e[0]), e[1]) << e[0];
 }
 
-TEST(Carousel, PairsAndTriples)
+TEST_F(Carousel, PairsAndTriples)
 {
     struct Case {
         WeaponItem s0, s1, s2;
@@ -88,7 +93,7 @@ TEST(Carousel, PairsAndTriples)
     }
 }
 
-TEST(Carousel, TripleIsRewrittenEveryStep)
+TEST_F(Carousel, TripleIsRewrittenEveryStep)
 {
     Player rider;
     SetSlots(0, 28, 28, 28);
@@ -103,7 +108,7 @@ TEST(Carousel, TripleIsRewrittenEveryStep)
     EXPECT_FALSE(gTripleReady[0]);
 }
 
-TEST(Carousel, PairBeepsFiveTimesThenAPushResetsTheCount)
+TEST_F(Carousel, PairBeepsFiveTimesThenAPushResetsTheCount)
 {
     Player rider;
     PushWeapon(&rider, 29);
@@ -125,7 +130,7 @@ TEST(Carousel, PairBeepsFiveTimesThenAPushResetsTheCount)
     EXPECT_EQ(gComboBeeps[0], 0);
 }
 
-TEST(Carousel, TurnTimerFallsAtFourPerSecond)
+TEST_F(Carousel, TurnTimerFallsAtFourPerSecond)
 {
     Player rider;
     PushWeapon(&rider, 29);
@@ -137,7 +142,7 @@ TEST(Carousel, TurnTimerFallsAtFourPerSecond)
     EXPECT_FLOAT_EQ(gCarouselTimer[0], 0.0f);
 }
 
-TEST(Carousel, StepOfPlayerOneLeavesPlayerTwo)
+TEST_F(Carousel, StepOfPlayerOneLeavesPlayerTwo)
 {
     gWeaponSlots[1][0] = gWeaponSlots[1][1] = gWeaponSlots[1][2] = 29;
     gCarouselTimer[1] = 1.0f;
@@ -148,7 +153,7 @@ TEST(Carousel, StepOfPlayerOneLeavesPlayerTwo)
     EXPECT_EQ(StepWeaponCarousel(5, nullptr), 0) << "an index with no carousel";
 }
 
-TEST(Shields, AllCollectedAtLoad)
+TEST_F(Shields, AllCollectedAtLoad)
 {
     for (int i = 0; i < kShieldSlots; i++) {
         EXPECT_EQ(gShields[i].texture, 11 + i);
@@ -156,7 +161,7 @@ TEST(Shields, AllCollectedAtLoad)
     }
 }
 
-TEST(Shields, AwardFillsTheFirstFreeSlot)
+TEST_F(Shields, AwardFillsTheFirstFreeSlot)
 {
     for (ShieldSlot& s : gShields)
         s = ShieldSlot{10, 0};
@@ -171,7 +176,7 @@ TEST(Shields, AwardFillsTheFirstFreeSlot)
     EXPECT_EQ(gShields[2].texture, 10);
 }
 
-TEST(Shields, AwardWithEverySlotFullStillCompletesTheLevel)
+TEST_F(Shields, AwardWithEverySlotFullStillCompletesTheLevel)
 {
     ShieldSlot before[kShieldSlots];
     for (int i = 0; i < kShieldSlots; i++)

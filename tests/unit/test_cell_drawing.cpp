@@ -2,10 +2,14 @@
 // the overrides, and the random numbers each cell draws.
 #include "cell_field.h"
 #include "field_drawing.h"
+#include "game_state.h"
 #include "random.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using CellDrawing = GameStateTest;
 
 namespace {
 
@@ -29,7 +33,7 @@ void ExpectColour(const Vec4& c, float r, float g, float b, float a)
 // How many RandomInt draws took the generator from one state to another.
 } // namespace
 
-TEST(CellDrawing, GenerationBlendTable)
+TEST_F(CellDrawing, GenerationBlendTable)
 {
     struct Case {
         const char* name;
@@ -62,7 +66,7 @@ TEST(CellDrawing, GenerationBlendTable)
     }
 }
 
-TEST(CellDrawing, WaveAlphaIsClamped)
+TEST_F(CellDrawing, WaveAlphaIsClamped)
 {
     Vec4 colour;
     float lift;
@@ -76,7 +80,7 @@ TEST(CellDrawing, WaveAlphaIsClamped)
     EXPECT_NEAR(colour.w, 0.9f, 1e-5f);
 }
 
-TEST(CellDrawing, FrozenTint)
+TEST_F(CellDrawing, FrozenTint)
 {
     Vec4 colour;
     float lift;
@@ -88,7 +92,7 @@ TEST(CellDrawing, FrozenTint)
     EXPECT_EQ(lift, 0.0f);
 }
 
-TEST(CellDrawing, OverridesAndTheirRandomDraws)
+TEST_F(CellDrawing, OverridesAndTheirRandomDraws)
 {
     struct Case {
         const char* name;
@@ -129,7 +133,7 @@ TEST(CellDrawing, OverridesAndTheirRandomDraws)
     ExpectColour(colour, g, g, g, 1);
 }
 
-TEST(CellDrawing, TwinkleOnlyBelowTheThreshold)
+TEST_F(CellDrawing, TwinkleOnlyBelowTheThreshold)
 {
     // Find a seed whose next draw is below 0.005 and one above it.
     uint32_t low = 0, high = 0;
@@ -155,7 +159,7 @@ TEST(CellDrawing, TwinkleOnlyBelowTheThreshold)
     ExpectColour(colour, 1, 1, 1, 0.2f);
 }
 
-TEST(CellDrawing, HalfBubbles)
+TEST_F(CellDrawing, HalfBubbles)
 {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 // count, Clear and Seed, the grid lookups and the period keys.
 #include "cell_field.h"
 #include "frame_timer.h"
+#include "game_state.h"
 #include "hud_graph.h"
 #include "input.h"
 #include "random.h"
@@ -18,7 +19,7 @@ namespace {
 using CellSet = std::set<std::pair<int, int>>; // (column, row)
 
 // A field whose next Step runs exactly one generation per call of Generation.
-class FieldTest : public ::testing::Test {
+class FieldTest : public GameStateTest {
 protected:
     CellField field{80, 80};
 

@@ -1,8 +1,12 @@
 #include "display.h"
+#include "game_state.h"
 
 #include <gtest/gtest.h>
 
-TEST(Display, FrustumKeepsTheHorizontalFieldOfView)
+// Each test starts from the game's state at load.
+using Display = GameStateTest;
+
+TEST_F(Display, FrustumKeepsTheHorizontalFieldOfView)
 {
     struct Case {
         int width, height;

@@ -2,11 +2,15 @@
 // and the update's velocity estimate and the sweep's growth and fade.
 #include "emitter.h"
 #include "frame_timer.h"
+#include "game_state.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-TEST(Emitter, StartValuesByType)
+// Each test starts from the game's state at load.
+using Emitters = GameStateTest;
+
+TEST_F(Emitters, StartValuesByType)
 {
     struct Case {
         int type;
@@ -32,7 +36,7 @@ TEST(Emitter, StartValuesByType)
     }
 }
 
-TEST(Emitter, ListUnlinksAtHeadMiddleAndTail)
+TEST_F(Emitters, ListUnlinksAtHeadMiddleAndTail)
 {
     Emitter* a = new Emitter(EmitterSpark, 64);
     Emitter* b = new Emitter(EmitterSpark, 64);
@@ -53,7 +57,7 @@ TEST(Emitter, ListUnlinksAtHeadMiddleAndTail)
     EXPECT_EQ(gEmitters, nullptr);
 }
 
-TEST(Emitter, WalkersVisitEveryEmitterOnceNewestFirst)
+TEST_F(Emitters, WalkersVisitEveryEmitterOnceNewestFirst)
 {
     std::vector<Emitter*> made;
     for (int i = 0; i < 4; i++)
@@ -76,7 +80,7 @@ TEST(Emitter, WalkersVisitEveryEmitterOnceNewestFirst)
         delete e;
 }
 
-TEST(Emitter, SweepGrowsAndFadesOutInATenthOfASecond)
+TEST_F(Emitters, SweepGrowsAndFadesOutInATenthOfASecond)
 {
     Emitter sweep(EmitterSweep, 64);
     sweep.colour.w = 1.0f; // as a sword shot sets it
@@ -92,7 +96,7 @@ TEST(Emitter, SweepGrowsAndFadesOutInATenthOfASecond)
     EXPECT_NEAR(sweep.size, 18.0f, 1e-4f) << "keeps growing";
 }
 
-TEST(Emitter, VelocityFromThePositionDifference)
+TEST_F(Emitters, VelocityFromThePositionDifference)
 {
     Emitter e(EmitterSpark, 64);
     e.flags = EmitterVisible;
@@ -111,7 +115,7 @@ TEST(Emitter, VelocityFromThePositionDifference)
     EXPECT_FLOAT_EQ(e.velocity.y, 0.0f);
 }
 
-TEST(Emitter, InvisibleEmittersAreLeftAlone)
+TEST_F(Emitters, InvisibleEmittersAreLeftAlone)
 {
     Emitter e(EmitterSweep, 64);
     e.position = Vec3{5.0f, 5.0f, 5.0f};
@@ -123,7 +127,7 @@ TEST(Emitter, InvisibleEmittersAreLeftAlone)
     EXPECT_FLOAT_EQ(e.colour.w, 0.25f);
 }
 
-TEST(Emitter, StartedAtItsOwnerItKeepsTheOwnersMotion)
+TEST_F(Emitters, StartedAtItsOwnerItKeepsTheOwnersMotion)
 {
     Emitter sweep(EmitterSweep, 64);
     Vec3 start{10.0f, 5.0f, 1.0f};

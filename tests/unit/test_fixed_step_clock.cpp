@@ -1,17 +1,19 @@
 #include "fixed_step_clock.h"
-#include "platform/platform.h"
+#include "game_state.h"
 #include "win32.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-class FixedStepClock : public ::testing::Test {
+class FixedStepClock : public GameStateTest {
 protected:
     void SetUp() override { ResetFixedStepClock(); }
     void TearDown() override
     {
         unsetenv("KIPS_FRAME_STEP_MS");
+        unsetenv("KIPS_FRAME_HOLD_AT");
         ResetFixedStepClock();
     }
     static int64_t Counter()
@@ -64,4 +66,57 @@ TEST_F(FixedStepClock, TheRealClockRunsWhenItIsOff)
     PlatformPaceFrame(0);
     EXPECT_EQ(FixedStepFrames(), 0);
     EXPECT_GT(Counter(), 0);
+}
+
+TEST_F(FixedStepClock, AHoldIsAnnouncedOnceWhenTheClockFirstStandsStill)
+{
+    setenv("KIPS_FRAME_STEP_MS", "16", 1);
+    HoldFixedStepClockAt(2);
+    testing::internal::CaptureStdout();
+    PlatformPaceFrame(0);
+    PlatformPaceFrame(0);
+    EXPECT_FALSE(FixedStepClockHeld());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "frame 2 is still to be drawn";
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; i++) {
+        PlatformPaceFrame(0);
+        EXPECT_TRUE(FixedStepClockHeld());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "frame clock: held at frame 2\n");
+    // A new hold is announced again, also one the clock has passed already.
+    HoldFixedStepClockAt(4);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 4; i++)
+        PlatformPaceFrame(0);
+    HoldFixedStepClockAt(1);
+    PlatformPaceFrame(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "frame clock: held at frame 4\nframe clock: held at frame 4\n");
+    HoldFixedStepClockAt(-1);
+    PlatformPaceFrame(0);
+    EXPECT_FALSE(FixedStepClockHeld());
+    EXPECT_EQ(FixedStepFrames(), 5);
+}
+
+TEST_F(FixedStepClock, TheHoldVariableHoldsFromTheStart)
+{
+    const struct {
+        const char* hold;
+        int64_t frames; // after ten paced frames
+    } cases[] = {{"3", 3}, {"0", 0}, {"", 10}, {"3 frames", 10}, {"-3", 10}};
+    for (const auto& c : cases) {
+        setenv("KIPS_FRAME_STEP_MS", "16", 1);
+        setenv("KIPS_FRAME_HOLD_AT", c.hold, 1);
+        ResetFixedStepClock();
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < 10; i++)
+            PlatformPaceFrame(0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(FixedStepFrames(), c.frames) << '"' << c.hold << '"';
+    }
+    // Without the fixed step the hold variable means nothing.
+    unsetenv("KIPS_FRAME_STEP_MS");
+    ResetFixedStepClock();
+    PlatformPaceFrame(0);
+    EXPECT_FALSE(FixedStepClockHeld());
 }

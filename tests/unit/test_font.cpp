@@ -1,6 +1,7 @@
 // Bitmap fonts: the FONTRAST reader, slot placement, loading from the working
 // folder, and the generated default font of the data set.
 #include "font.h"
+#include "game_state.h"
 #include "language.h"
 #include "test_support.h"
 #include "text_lines.h"
@@ -31,7 +32,10 @@ static bool ParseExact(Font* font, const std::string& text)
     return ParseFontDescription(font, bytes.empty() ? nullptr : bytes.data(), bytes.size());
 }
 
-TEST(Font, NewSlotHasEmptyNameAndDefaultPictureSize)
+// Each test starts from the game's state at load.
+using Fonts = GameStateTest;
+
+TEST_F(Fonts, NewSlotHasEmptyNameAndDefaultPictureSize)
 {
     auto font = NewFont();
     EXPECT_STREQ(font->name, "");
@@ -39,7 +43,7 @@ TEST(Font, NewSlotHasEmptyNameAndDefaultPictureSize)
     EXPECT_EQ(font->texH, 128);
 }
 
-TEST(Font, FixtureFillsSlotsInFileOrder)
+TEST_F(Fonts, FixtureFillsSlotsInFileOrder)
 {
     auto font = NewFont();
     ASSERT_TRUE(ParseExact(font.get(), ReadWholeFile(kFixtureDir + "font_fixture.txt")));
@@ -73,7 +77,7 @@ TEST(Font, FixtureFillsSlotsInFileOrder)
         EXPECT_NE(g.w, 99);
 }
 
-TEST(Font, BadHeadersAreRefusedAndLeaveTheGlyphs)
+TEST_F(Fonts, BadHeadersAreRefusedAndLeaveTheGlyphs)
 {
     const char* const cases[] = {
         "FONTRASTX 1 1 0 0 0 24\n\n\n65 0 1 1 1 1 0 1\n",  // magic word not exact
@@ -93,7 +97,7 @@ TEST(Font, BadHeadersAreRefusedAndLeaveTheGlyphs)
     }
 }
 
-TEST(Font, ReloadClearsEverySlotFirst)
+TEST_F(Fonts, ReloadClearsEverySlotFirst)
 {
     auto font = NewFont();
     ASSERT_TRUE(ParseExact(font.get(), ReadWholeFile(kFixtureDir + "font_fixture.txt")));
@@ -106,7 +110,7 @@ TEST(Font, ReloadClearsEverySlotFirst)
 
 // Damaged descriptions: each keeps the glyphs read before the damage and
 // reads nothing past the end of the text.
-TEST(Font, DamagedDescriptionsStopAtTheEnd)
+TEST_F(Fonts, DamagedDescriptionsStopAtTheEnd)
 {
     struct Case {
         const char* text;
@@ -138,7 +142,7 @@ TEST(Font, DamagedDescriptionsStopAtTheEnd)
     EXPECT_FLOAT_EQ(font->glyphs[66].w, 0);
 }
 
-TEST(Font, WideCodesBeyondTheTableShareTheLastSlot)
+TEST_F(Fonts, WideCodesBeyondTheTableShareTheLastSlot)
 {
     std::string text = "FONTRAST 1 800\n0 0 0\n20\n";
     for (int i = 0; i < 800; i++)
@@ -152,7 +156,7 @@ TEST(Font, WideCodesBeyondTheTableShareTheLastSlot)
         EXPECT_EQ(font->glyphs[slot].code, 0);
 }
 
-TEST(Font, PathHasTwoSlashesAndLongNamesAreRefused)
+TEST_F(Fonts, PathHasTwoSlashesAndLongNamesAreRefused)
 {
     char path[300];
     ASSERT_TRUE(BuildFontPath("font2Ar24", path, sizeof path));
@@ -164,7 +168,7 @@ TEST(Font, PathHasTwoSlashesAndLongNamesAreRefused)
     EXPECT_FALSE(BuildFontPath("font2Ar24", path, 10));
 }
 
-TEST(Font, LoadFontReadsTheLooseFileOfTheWorkingFolder)
+TEST_F(Fonts, LoadFontReadsTheLooseFileOfTheWorkingFolder)
 {
     TempDir dir(true);
     mkdir(dir.file("textures").c_str(), 0755);
@@ -190,7 +194,7 @@ TEST(Font, LoadFontReadsTheLooseFileOfTheWorkingFolder)
     EXPECT_FALSE(renderer->LoadFont(-1, "fixture", 44));
 }
 
-TEST(Font, SpecialFilesNamedLikeDescriptionsAreMissing)
+TEST_F(Fonts, SpecialFilesNamedLikeDescriptionsAreMissing)
 {
     TempDir dir(true);
     mkdir(dir.file("textures").c_str(), 0755);
@@ -202,7 +206,7 @@ TEST(Font, SpecialFilesNamedLikeDescriptionsAreMissing)
         EXPECT_FALSE(renderer->LoadFont(1, name, 42)) << name;
 }
 
-TEST(Font, DefaultFontIsNamedByTextLine73)
+TEST_F(Fonts, DefaultFontIsNamedByTextLine73)
 {
     TempDir dir(true);
     mkdir(dir.file("textures").c_str(), 0755);
@@ -216,7 +220,7 @@ TEST(Font, DefaultFontIsNamedByTextLine73)
 
 // The generated font of the data set: whole-line boxes inside the sheet that
 // do not overlap, and a glyph for every character the shipped languages use.
-TEST(Font, GeneratedFontCoversTheShippedLanguages)
+TEST_F(Fonts, GeneratedFontCoversTheShippedLanguages)
 {
     std::string text = ReadWholeFile(std::string(KIPS_DATA_DIR) + "/textures/font2Ar24.txt");
     ASSERT_FALSE(text.empty()) << "the data set has no font description";

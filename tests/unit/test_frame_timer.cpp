@@ -1,10 +1,14 @@
 #include "frame_timer.h"
-#include "platform/platform.h"
+#include "game_state.h"
 #include "win32.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
-TEST(FrameTimer, OneAndZeroAroundTheFirstFrame)
+// Each test starts from the game's state at load.
+using FrameTimer = GameStateTest;
+
+TEST_F(FrameTimer, OneAndZeroAroundTheFirstFrame)
 {
     EXPECT_EQ(gDt, 1.0f);
     EXPECT_EQ(gRawDt, 1.0f);
@@ -14,7 +18,7 @@ TEST(FrameTimer, OneAndZeroAroundTheFirstFrame)
     EXPECT_EQ(gFpsFrames, 0);
 }
 
-TEST(FrameTimer, FrameTable)
+TEST_F(FrameTimer, FrameTable)
 {
     struct Frame {
         uint32_t nowMs;
@@ -39,7 +43,7 @@ TEST(FrameTimer, FrameTable)
     }
 }
 
-TEST(FrameTimer, AverageOver61Frames)
+TEST_F(FrameTimer, AverageOver61Frames)
 {
     AdvanceFrameTime(0);
     for (int i = 1; i <= 61; i++)
@@ -48,7 +52,7 @@ TEST(FrameTimer, AverageOver61Frames)
     EXPECT_NEAR(gFps, 50.0f, 0.01f);
 }
 
-TEST(FrameTimer, PlatformClockStartsAtZeroAndFollowsTheCounter)
+TEST_F(FrameTimer, PlatformClockStartsAtZeroAndFollowsTheCounter)
 {
     SetFakePerformanceCounter(123456000); // microseconds
     EXPECT_EQ(ElapsedMilliseconds(), 0u);

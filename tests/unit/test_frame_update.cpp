@@ -1,15 +1,20 @@
-#include "platform/windows/directx_notice.h"
+#include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
-#include "cell_field.h"
+#include "game_state.h"
 #include "menu.h"
 #include "setbacks.h"
 #include "test_support.h"
+#include "platform/windows/directx_notice.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-TEST(FrameUpdate, LevelCountdown)
+// Each test starts from the game's state at load.
+using FrameUpdate = GameStateTest;
+using DirectXNotice = GameStateTest;
+
+TEST_F(FrameUpdate, LevelCountdown)
 {
     struct Case {
         float countdown, dt;
@@ -21,6 +26,7 @@ TEST(FrameUpdate, LevelCountdown)
         {0.0f, 0.05f, false},   // a countdown of exactly 0 never ends a level
         {-1.0f, 0.05f, false},  // nor one left below 0 by an earlier end
     };
+    TempDir dir(true); // a level that ends writes the save file
     gField = new CellField(200, 200);
     for (const Case& c : cases) {
         gGameMode = 3;
@@ -29,9 +35,10 @@ TEST(FrameUpdate, LevelCountdown)
         UpdateLevelCountdown();
         EXPECT_EQ(gGameMode != 3, c.ends) << c.countdown;
     }
+    delete gField;
 }
 
-TEST(FrameUpdate, TheSeventhCompletedLevelEndsOnTheYouWinScreen)
+TEST_F(FrameUpdate, TheSeventhCompletedLevelEndsOnTheYouWinScreen)
 {
     TempDir dir(true); // the level end writes the save file
     gField = new CellField(200, 200);
@@ -51,7 +58,7 @@ TEST(FrameUpdate, TheSeventhCompletedLevelEndsOnTheYouWinScreen)
     }
 }
 
-TEST(FrameUpdate, SpecialKeysOtherThanArrowsPrintOnPressOnly)
+TEST_F(FrameUpdate, SpecialKeysOtherThanArrowsPrintOnPressOnly)
 {
     testing::internal::CaptureStdout();
     OnSpecialDown(112, 0, 0); // Shift, as freeglut reports it
@@ -61,7 +68,7 @@ TEST(FrameUpdate, SpecialKeysOtherThanArrowsPrintOnPressOnly)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "special key: 112\n");
 }
 
-TEST(FrameUpdate, ArrowKeyCodes)
+TEST_F(FrameUpdate, ArrowKeyCodes)
 {
     EXPECT_EQ(SpecialKeyCode(100), 226);
     EXPECT_EQ(SpecialKeyCode(101), 228);
@@ -70,7 +77,7 @@ TEST(FrameUpdate, ArrowKeyCodes)
     EXPECT_EQ(SpecialKeyCode(104), -1);
 }
 
-TEST(DirectXNotice, VersionTexts)
+TEST_F(DirectXNotice, VersionTexts)
 {
     const std::string rule(52, '_');
     struct Case {

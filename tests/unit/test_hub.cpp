@@ -7,8 +7,10 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "hub.h"
 #include "hud.h"
+#include "hud_graph.h"
 #include "input.h"
 #include "menu.h"
 #include "player.h"
@@ -17,6 +19,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using HubTest = GameStateTest;
 
 namespace {
 
@@ -53,7 +58,7 @@ void HubFrame(float dt)
 
 } // namespace
 
-TEST(Hub, PathsAreBuiltOnceWithTheEntrancesOnACircle)
+TEST_F(HubTest, PathsAreBuiltOnceWithTheEntrancesOnACircle)
 {
     MakeWorld(1);
     for (int i = 0; i < kLevelCount; i++) {
@@ -81,7 +86,7 @@ TEST(Hub, PathsAreBuiltOnceWithTheEntrancesOnACircle)
     EXPECT_EQ(gRandomState, state);
 }
 
-TEST(Hub, TheHigherOfTwoReachedOpenPortalsIsChosenAndCompletedOnesNever)
+TEST_F(HubTest, TheHigherOfTwoReachedOpenPortalsIsChosenAndCompletedOnesNever)
 {
     MakeWorld(2);
     Vec3 e2, e5;
@@ -108,7 +113,7 @@ TEST(Hub, TheHigherOfTwoReachedOpenPortalsIsChosenAndCompletedOnesNever)
     EXPECT_EQ(gLevelStartClock, 1.0f);
 }
 
-TEST(Hub, RidersAreHeldInsideTheArenaWhileAllAreWithin50)
+TEST_F(HubTest, RidersAreHeldInsideTheArenaWhileAllAreWithin50)
 {
     MakeWorld(2);
     // A rider at 48 is set back on radius 45 and loses its outward speed.
@@ -143,7 +148,7 @@ TEST(Hub, RidersAreHeldInsideTheArenaWhileAllAreWithin50)
     EXPECT_EQ(gLevelStartClock, -1.0f);
 }
 
-TEST(Hub, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
+TEST_F(HubTest, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
 {
     MakeWorld(1);
     gGameMode = 1;
@@ -183,7 +188,7 @@ TEST(Hub, TheIntroFlashesOnceAsTheEyeDropsThroughTheDomeAndEndsInTheHub)
     EXPECT_EQ(gFlashAlpha, 0.0f);
 }
 
-TEST(Hub, TheFlightGivesEntryNumbersInOrderAndLoadsTheLevelsSetbacks)
+TEST_F(HubTest, TheFlightGivesEntryNumbersInOrderAndLoadsTheLevelsSetbacks)
 {
     MakeWorld(1);
     gGameMode = 2;
@@ -216,7 +221,7 @@ TEST(Hub, TheFlightGivesEntryNumbersInOrderAndLoadsTheLevelsSetbacks)
     EXPECT_EQ(gNextLevelNumber, 2);
 }
 
-TEST(Hub, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
+TEST_F(HubTest, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
 {
     MakeWorld(1);
     gGameMode = 2;
@@ -237,7 +242,7 @@ TEST(Hub, ANewGameLeftInTheMiddleOfAFlightStartsInTheHubWithoutIt)
     EXPECT_EQ(gGameMode, 2);
 }
 
-TEST(Hub, SteeringRollsTheRiderAroundTheTube)
+TEST_F(HubTest, SteeringRollsTheRiderAroundTheTube)
 {
     MakeWorld(1);
     gGameMode = 2;
@@ -265,7 +270,7 @@ TEST(Hub, SteeringRollsTheRiderAroundTheTube)
     EXPECT_NEAR(gFlightSteer[0], 0.0f, 1e-3f);
 }
 
-TEST(Hub, AfterFourSecondsOfFlightTheLevelBegins)
+TEST_F(HubTest, AfterFourSecondsOfFlightTheLevelBegins)
 {
     MakeWorld(2);
     gGameMode = 2;
@@ -278,6 +283,14 @@ TEST(Hub, AfterFourSecondsOfFlightTheLevelBegins)
     gWeaponSlots[0][0] = gWeaponSlots[0][1] = 28;
     gWeaponSlots[1][2] = 30;
     gPlayer1->weapon = WeaponMissile;
+    // A boss type of the level's own, unlike the default boss's 3 and the
+    // level's index; and a field left over from before, which the start clears.
+    gLevelRecords[3].bossType = 5;
+    for (int i = 0; i < gField->cellCount; i++) {
+        gField->cells[i].markers = CellPopping | CellTouched;
+        gField->cells[i].history = CellAlivePrev;
+    }
+    gGraphSampleCount = 30;
     int frames = 0;
     while (gGameMode == 2 && frames < 1000) {
         HubFrame(0.05f);
@@ -290,14 +303,17 @@ TEST(Hub, AfterFourSecondsOfFlightTheLevelBegins)
     EXPECT_EQ(gGameMode, 3);
     EXPECT_EQ(gSelectedLevel, -1);
     EXPECT_EQ(gLevelStartClock, 0.0f);
-    EXPECT_EQ(gBoss->type, 3);
+    EXPECT_EQ(gBoss->type, 5);
     EXPECT_EQ(gBoss->dead, 0);
     EXPECT_EQ(gBoss->health, 1.0f);
     EXPECT_EQ(gFlashAlpha, 1.0f);
-    EXPECT_GT(gField->livingCount + 0, -1);
-    int living = 0;
-    for (int i = 0; i < gField->cellCount; i++)
+    EXPECT_EQ(gGraphSampleCount, 0);
+    int living = 0, leftOver = 0;
+    for (int i = 0; i < gField->cellCount; i++) {
         living += (gField->cells[i].history & CellAliveNow) ? 1 : 0;
+        leftOver += gField->cells[i].markers != 0 || (gField->cells[i].history & CellAlivePrev);
+    }
+    EXPECT_EQ(leftOver, 0);
     EXPECT_GT(living, 3 * 0.03 * 78 * 78 * 0.5); // three seedings of about 5 percent
     EXPECT_EQ(gHealth, 1.0f);
     EXPECT_EQ(gAmmo, 1.0f);
@@ -318,7 +334,7 @@ TEST(Hub, AfterFourSecondsOfFlightTheLevelBegins)
     }
 }
 
-TEST(Hub, TheCameraFollowsTheFlightBeyondTheArena)
+TEST_F(HubTest, TheCameraFollowsTheFlightBeyondTheArena)
 {
     MakeWorld(1);
     gGameMode = 2;
@@ -337,7 +353,7 @@ TEST(Hub, TheCameraFollowsTheFlightBeyondTheArena)
 }
 
 // A whole world for the game-start and level-start paths, reset for each test.
-class HubGame : public ::testing::Test {
+class HubGame : public GameStateTest {
 protected:
     void SetUp() override
     {

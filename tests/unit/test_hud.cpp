@@ -2,6 +2,7 @@
 // copies, the flash, the pause bookkeeping, the living-cell graph and the
 // disc's rim.
 #include "frame_timer.h"
+#include "game_state.h"
 #include "hud.h"
 #include "hud_graph.h"
 #include "menu.h"
@@ -9,9 +10,18 @@
 
 #include <gtest/gtest.h>
 
+// Each test starts from the game's state at load.
+using HudBanner = GameStateTest;
+using HudDisc = GameStateTest;
+using HudFlash = GameStateTest;
+using HudGraph = GameStateTest;
+using HudMeters = GameStateTest;
+using HudPause = GameStateTest;
+using HudShields = GameStateTest;
+
 namespace {
 
-TEST(HudMeters, AnEmptyMeterBeepsOncePerSecond)
+TEST_F(HudMeters, AnEmptyMeterBeepsOncePerSecond)
 {
     struct Case {
         float health, ammo, attitude;
@@ -38,7 +48,7 @@ TEST(HudMeters, AnEmptyMeterBeepsOncePerSecond)
     }
 }
 
-TEST(HudMeters, RegenerateWithNoCellsOrADeadBoss)
+TEST_F(HudMeters, RegenerateWithNoCellsOrADeadBoss)
 {
     struct Case {
         int living;
@@ -63,7 +73,7 @@ TEST(HudMeters, RegenerateWithNoCellsOrADeadBoss)
     }
 }
 
-TEST(HudMeters, EmptyMeterFlashesTowardsWhite)
+TEST_F(HudMeters, EmptyMeterFlashesTowardsWhite)
 {
     Vec4 c;
     gMeterBlink = 1.0f;
@@ -87,7 +97,7 @@ TEST(HudMeters, EmptyMeterFlashesTowardsWhite)
     EXPECT_EQ(MeterBarHeight(0.0f), 0);
 }
 
-TEST(HudShields, SlotsLieInTwoOffsetRows)
+TEST_F(HudShields, SlotsLieInTwoOffsetRows)
 {
     const float expected[7][2] = {{30, 30}, {62, 30}, {94, 30}, {126, 30},
                                   {46, 62}, {78, 62}, {110, 62}};
@@ -104,7 +114,7 @@ TEST(HudShields, SlotsLieInTwoOffsetRows)
     EXPECT_NEAR(ShieldLevel(1, 0.0f), 0.8f + 0.2f * 0.75f, 1e-4f); // sin 60
 }
 
-TEST(HudBanner, CopiesSlideInAndMeetAtTwoSeconds)
+TEST_F(HudBanner, CopiesSlideInAndMeetAtTwoSeconds)
 {
     float x[3];
     BannerCopyX(5.0f, x);
@@ -121,7 +131,7 @@ TEST(HudBanner, CopiesSlideInAndMeetAtTwoSeconds)
     }
 }
 
-TEST(HudFlash, FadesByItsRateAndStopsWhenSpent)
+TEST_F(HudFlash, FadesByItsRateAndStopsWhenSpent)
 {
     gFlashAlpha = 1.0f;
     gFlashRate = 2.0f;
@@ -138,7 +148,7 @@ TEST(HudFlash, FadesByItsRateAndStopsWhenSpent)
     EXPECT_FLOAT_EQ(gFlashAlpha, 0.0f);
 }
 
-TEST(HudFlash, LoadValues)
+TEST_F(HudFlash, LoadValues)
 {
     EXPECT_FLOAT_EQ(gFlashAlpha, 0.0f);
     EXPECT_FLOAT_EQ(gFlashRate, 1.0f);
@@ -146,7 +156,7 @@ TEST(HudFlash, LoadValues)
     EXPECT_FLOAT_EQ(gFlashColor.w, 1.0f);
 }
 
-TEST(HudPause, SlowsTheWorldAndForcesThePauseScreen)
+TEST_F(HudPause, SlowsTheWorldAndForcesThePauseScreen)
 {
     Menu* saved = gMenu;
     Menu menu;
@@ -166,7 +176,7 @@ TEST(HudPause, SlowsTheWorldAndForcesThePauseScreen)
     gMenu = saved;
 }
 
-TEST(HudGraph, FillsInSixtyFramesThenSamplesOncePerSecond)
+TEST_F(HudGraph, FillsInSixtyFramesThenSamplesOncePerSecond)
 {
     gGraphSampleCount = 0; // as the field's Clear does
     gGraphTimer = 0.0f;
@@ -191,7 +201,7 @@ TEST(HudGraph, FillsInSixtyFramesThenSamplesOncePerSecond)
     EXPECT_EQ(hi, (int)(gGraphTimer * 60.0f));
 }
 
-TEST(HudGraph, BarHeightsAndABadHead)
+TEST_F(HudGraph, BarHeightsAndABadHead)
 {
     EXPECT_EQ(GraphBarHeight(0), 0);
     EXPECT_EQ(GraphBarHeight(39), 1);
@@ -206,7 +216,7 @@ TEST(HudGraph, BarHeightsAndABadHead)
     EXPECT_EQ(gGraphHead, 1);
 }
 
-TEST(HudDisc, RimPointsRunFromTheBottomRoundAndClose)
+TEST_F(HudDisc, RimPointsRunFromTheBottomRoundAndClose)
 {
     float p[2], t[2];
     DiscRimPoint(26.0f, 377.0f, 23.0f, 23.0f, 0, p, t);

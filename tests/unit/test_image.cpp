@@ -2,6 +2,7 @@
 // archive entries before loose files, and the limits on damaged or huge files.
 #include "archive.h"
 #include "archive_writer.h"
+#include "game_state.h"
 #include "image.h"
 #include "jpeg_encode.h"
 #include "test_support.h"
@@ -64,7 +65,11 @@ static void MakeTextures()
     mkdir("textures", 0755);
 }
 
-TEST(Image, ThreeBandPictureDecodesBottomBandFirst)
+// Each test starts from the game's state at load.
+using Image = GameStateTest;
+using ImageDeathTest = GameStateTest;
+
+TEST_F(Image, ThreeBandPictureDecodesBottomBandFirst)
 {
     // Red on top, green in the middle, blue at the bottom, 8 rows each.
     std::string jpeg = RowsJpeg(16, 24, [](int y, unsigned char* c) {
@@ -95,7 +100,7 @@ TEST(Image, ThreeBandPictureDecodesBottomBandFirst)
     free(rgba);
 }
 
-TEST(Image, FlipKeepsTheMiddleRowOfAnOddHeight)
+TEST_F(Image, FlipKeepsTheMiddleRowOfAnOddHeight)
 {
     // Gray rows (no chroma) 40, 140, 240 from the top; a single row stays.
     const int grays[] = {40, 140, 240};
@@ -117,7 +122,7 @@ TEST(Image, FlipKeepsTheMiddleRowOfAnOddHeight)
     }
 }
 
-TEST(Image, ExpandWidensBackwardsWithOpaqueAlpha)
+TEST_F(Image, ExpandWidensBackwardsWithOpaqueAlpha)
 {
     unsigned char* block = (unsigned char*)malloc(3 * 3);
     const unsigned char rgb[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -129,7 +134,7 @@ TEST(Image, ExpandWidensBackwardsWithOpaqueAlpha)
     free(block);
 }
 
-TEST(Image, FlagsPostProcessWithAndWithoutAMask)
+TEST_F(Image, FlagsPostProcessWithAndWithoutAMask)
 {
     TempDir dir(true);
     MakeTextures();
@@ -166,7 +171,7 @@ TEST(Image, FlagsPostProcessWithAndWithoutAMask)
     }
 }
 
-TEST(Image, MaskOfAnotherSizeIsSampledAtThePicturesSize)
+TEST_F(Image, MaskOfAnotherSizeIsSampledAtThePicturesSize)
 {
     TempDir dir(true);
     MakeTextures();
@@ -194,7 +199,7 @@ TEST(Image, MaskOfAnotherSizeIsSampledAtThePicturesSize)
     }
 }
 
-TEST(Image, ArchiveEntryComesBeforeTheLooseFile)
+TEST_F(Image, ArchiveEntryComesBeforeTheLooseFile)
 {
     TempDir dir(true);
     MakeTextures();
@@ -218,7 +223,7 @@ TEST(Image, ArchiveEntryComesBeforeTheLooseFile)
     free(block);
 }
 
-TEST(Image, ExtensionIsRewrittenOnlyFromTheLastDot)
+TEST_F(Image, ExtensionIsRewrittenOnlyFromTheLastDot)
 {
     TempDir dir(true);
     MakeTextures();
@@ -241,7 +246,7 @@ TEST(Image, ExtensionIsRewrittenOnlyFromTheLastDot)
     EXPECT_EQ(LoadTextureImage(tight, sizeof tight, &width, &height, &components), nullptr);
 }
 
-TEST(Image, MissingPictureReturnsNullAndLeavesTheSize)
+TEST_F(Image, MissingPictureReturnsNullAndLeavesTheSize)
 {
     TempDir dir(true);
     int width = 33, height = 44;
@@ -254,7 +259,7 @@ TEST(Image, MissingPictureReturnsNullAndLeavesTheSize)
     EXPECT_EQ(width, 0);
 }
 
-TEST(Image, TruncatedEntryStillYieldsAPicture)
+TEST_F(Image, TruncatedEntryStillYieldsAPicture)
 {
     // A solid top half and a noisy bottom half: the scan data lie mostly in
     // the bottom half, where the cut falls.
@@ -301,7 +306,7 @@ static std::string WithSize(std::string jpeg, int width, int height)
 }
 
 // The driver's texture limit at its default (unknown) for each test.
-class ImageLimits : public ::testing::Test {
+class ImageLimits : public GameStateTest {
 protected:
     void SetUp() override { SetDriverTextureLimit(0); }
     void TearDown() override { SetDriverTextureLimit(0); }
@@ -367,7 +372,7 @@ TEST_F(ImageLimits, AHugeDeclaredPictureIsRefusedFromItsHeader)
     EXPECT_EQ(width, 5);
 }
 
-TEST(Image, GrayscaleFileLoadsAsRgb)
+TEST_F(Image, GrayscaleFileLoadsAsRgb)
 {
     std::string jpeg = RowsJpeg(8, 8, [](int, unsigned char* c) { c[0] = 150; }, 1);
     TempDir dir(true);
@@ -380,7 +385,7 @@ TEST(Image, GrayscaleFileLoadsAsRgb)
     free(block);
 }
 
-TEST(Image, UnusedPackersInterleavePlanes)
+TEST_F(Image, UnusedPackersInterleavePlanes)
 {
     const unsigned char r[2] = {1, 2}, g[2] = {3, 4}, b[2] = {5, 6}, a[2] = {7, 8};
     unsigned char out[8];
@@ -392,7 +397,7 @@ TEST(Image, UnusedPackersInterleavePlanes)
     EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{1, 3, 5, 7, 2, 4, 6, 8}));
 }
 
-TEST(ImageDeathTest, TextFileNamedJpgEndsTheProcessWithTheLibrarysMessage)
+TEST_F(ImageDeathTest, TextFileNamedJpgEndsTheProcessWithTheLibrarysMessage)
 {
     TempDir dir(true);
     MakeTextures();

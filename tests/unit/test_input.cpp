@@ -1,4 +1,5 @@
 #include "frame_update.h"
+#include "game_state.h"
 #include "input.h"
 #include "buttons.h"
 #include "level_records.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+
+// Each test starts from the game's state at load.
+using Input = GameStateTest;
 
 namespace {
 
@@ -19,7 +23,7 @@ void Frame()
 
 } // namespace
 
-TEST(Input, PartnerTableRoundTrips)
+TEST_F(Input, PartnerTableRoundTrips)
 {
     const std::string unshifted = "`1234567890-=qwertyuiop[]asdfghjkl;zxcvbnm,./'\\";
     const std::string shifted = "~!@#$%^&*()_+QWERTYUIOP{}ASDFGHJKL:ZXCVBNM<>?\"|";
@@ -33,7 +37,7 @@ TEST(Input, PartnerTableRoundTrips)
         EXPECT_EQ(KeyPartner(key), -1) << key;
 }
 
-TEST(Input, EventsToEdges)
+TEST_F(Input, EventsToEdges)
 {
     struct Step {
         std::string events;   // d<key> down, u<key> up, then one frame
@@ -70,7 +74,7 @@ TEST(Input, EventsToEdges)
     EXPECT_EQ(gKeyDown['A'], 0);
 }
 
-TEST(Input, ArrowKeysHaveNoPartnerAndKey255NoEdges)
+TEST_F(Input, ArrowKeysHaveNoPartnerAndKey255NoEdges)
 {
     OnSpecialDown(100, 0, 0); // left
     Frame();
@@ -87,7 +91,7 @@ TEST(Input, ArrowKeysHaveNoPartnerAndKey255NoEdges)
     EXPECT_EQ(gKeyPressed[255], 0);
 }
 
-TEST(Input, EscapeTogglesPauseOnlyInTheHubAndLevels)
+TEST_F(Input, EscapeTogglesPauseOnlyInTheHubAndLevels)
 {
     struct Case {
         int mode;
@@ -105,7 +109,7 @@ TEST(Input, EscapeTogglesPauseOnlyInTheHubAndLevels)
     }
 }
 
-TEST(Input, MouseRouting)
+TEST_F(Input, MouseRouting)
 {
     struct Case {
         int mode;
@@ -127,7 +131,7 @@ TEST(Input, MouseRouting)
     }
 }
 
-TEST(Input, ClickPausesALevelAndTheWheelDoesNot)
+TEST_F(Input, ClickPausesALevelAndTheWheelDoesNot)
 {
     gMenu = new Menu;
     gGameMode = 3;
@@ -144,7 +148,7 @@ TEST(Input, ClickPausesALevelAndTheWheelDoesNot)
 }
 
 // A game started from the difficulty screen, with the menu still on it.
-class PausingClick : public ::testing::Test {
+class PausingClick : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // loose and archive files, selection, and the shipped files themselves; and
 // the file-search stand-ins the Windows side lists them with.
 #include "font.h"
+#include "game_state.h"
 #include "language.h"
 #include "test_support.h"
 #include "text_lines.h"
@@ -94,7 +95,13 @@ static bool Parse(TextTable* table, const std::string& text, std::string* consol
     return ok;
 }
 
-TEST(LanguageParse, WholeEightBitFileReplacesEveryLine)
+// Each test starts from the game's state at load.
+using FileSearch = GameStateTest;
+using LanguageNames = GameStateTest;
+using LanguageParse = GameStateTest;
+using ShippedLanguages = GameStateTest;
+
+TEST_F(LanguageParse, WholeEightBitFileReplacesEveryLine)
 {
     auto table = OldTable();
     std::string console;
@@ -110,7 +117,7 @@ TEST(LanguageParse, WholeEightBitFileReplacesEveryLine)
     EXPECT_STREQ(table->lines[2], "new 2");
 }
 
-TEST(LanguageParse, FailuresLeaveLaterSlotsAsTheyWere)
+TEST_F(LanguageParse, FailuresLeaveLaterSlotsAsTheyWere)
 {
     struct Case {
         std::string text;
@@ -139,7 +146,7 @@ TEST(LanguageParse, FailuresLeaveLaterSlotsAsTheyWere)
     }
 }
 
-TEST(LanguageParse, WideTextBecomesBytesAndGlyphEscapes)
+TEST_F(LanguageParse, WideTextBecomesBytesAndGlyphEscapes)
 {
     auto table = OldTable();
     std::u16string special = u"A\u0416b\u0410\u20AC\u00E9";
@@ -153,7 +160,7 @@ TEST(LanguageParse, WideTextBecomesBytesAndGlyphEscapes)
     EXPECT_STREQ(table->lines[89], "wide 89");
 }
 
-TEST(LanguageParse, LongEntriesAreCutAndEscapesFitWholeOrNotAtAll)
+TEST_F(LanguageParse, LongEntriesAreCutAndEscapesFitWholeOrNotAtAll)
 {
     struct Case {
         std::u16string entry;
@@ -178,7 +185,7 @@ TEST(LanguageParse, LongEntriesAreCutAndEscapesFitWholeOrNotAtAll)
     EXPECT_STREQ(table->lines[1], "new 1");
 }
 
-TEST(LanguageParse, OpeningBracketInsideAnEntryIsKeptWithAMessage)
+TEST_F(LanguageParse, OpeningBracketInsideAnEntryIsKeptWithAMessage)
 {
     auto table = OldTable();
     std::string text = Entries8(3) + "3 [a[b]\n" + EntriesRange(4, 90);
@@ -189,7 +196,7 @@ TEST(LanguageParse, OpeningBracketInsideAnEntryIsKeptWithAMessage)
     EXPECT_STREQ(table->lines[4], "new 4");
 }
 
-TEST(LanguageParse, TextsWithoutTerminatorOrWithAnOddByteStayInBounds)
+TEST_F(LanguageParse, TextsWithoutTerminatorOrWithAnOddByteStayInBounds)
 {
     auto table = OldTable();
     std::string odd = Utf16(WideEntries(90)) + "\x5B"; // a stray '[' byte at the end
@@ -208,7 +215,7 @@ TEST(LanguageParse, TextsWithoutTerminatorOrWithAnOddByteStayInBounds)
     EXPECT_STREQ(table->lines[1], "wide 1");
 }
 
-TEST(LanguageNames, NameIsBetweenTheLastUnderscoreAndTheLastDot)
+TEST_F(LanguageNames, NameIsBetweenTheLastUnderscoreAndTheLastDot)
 {
     struct Case {
         const char* file;
@@ -258,7 +265,7 @@ static void RecordTexture(int id, const char* name)
     sTextureCalls->push_back({id, name});
 }
 
-class Languages : public ::testing::Test {
+class Languages : public GameStateTest {
 protected:
     Languages() : dir(true)
     {
@@ -435,7 +442,7 @@ TEST_F(Languages, EastAsianLanguagesRaiseTheScaleFloor)
 
 // The shipped language files, read with the generated font: every entry
 // parses, every character has a glyph, and English equals the built-in table.
-TEST(ShippedLanguages, ParseCompletelyWithTheGeneratedFont)
+TEST_F(ShippedLanguages, ParseCompletelyWithTheGeneratedFont)
 {
     static std::unique_ptr<Font> font(new Font);
     std::string description = ReadWholeFile(std::string(KIPS_DATA_DIR) + "/textures/font2Ar24.txt");
@@ -511,7 +518,7 @@ TEST(ShippedLanguages, ParseCompletelyWithTheGeneratedFont)
 }
 
 // The English texts the game's screens quote word for word.
-TEST(ShippedLanguages, BuiltInEnglishHoldsTheQuotedTexts)
+TEST_F(ShippedLanguages, BuiltInEnglishHoldsTheQuotedTexts)
 {
     const std::pair<int, const char*> quoted[] = {
         {0, "Kip's Game"},          {1, "Great job - keep it up!"},
@@ -555,7 +562,7 @@ TEST(ShippedLanguages, BuiltInEnglishHoldsTheQuotedTexts)
     EXPECT_TRUE(reversed.back() >= 'A' && reversed.back() <= 'Z') << reversed;
 }
 
-TEST(FileSearch, ListsMatchingRegularFilesSortedWithoutRegardToCase)
+TEST_F(FileSearch, ListsMatchingRegularFilesSortedWithoutRegardToCase)
 {
     TempDir dir;
     for (const char* name : {"b.txt", "A.TXT", "c.txt.bak", "e.TxT", "ftxt", "language_x.txt"})
@@ -582,7 +589,7 @@ TEST(FileSearch, ListsMatchingRegularFilesSortedWithoutRegardToCase)
     EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
 }
 
-TEST(FileSearch, PatternsMatchLikeWindows)
+TEST_F(FileSearch, PatternsMatchLikeWindows)
 {
     struct Case {
         const char* pattern;

@@ -9,6 +9,7 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "input.h"
 #include "level_records.h"
 #include "player.h"
@@ -24,7 +25,7 @@ namespace {
 
 const float kStep = 1.0f / 30.0f;
 
-class LevelRules : public testing::Test {
+class LevelRules : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -2,13 +2,14 @@
 // against a folder laid out as Game/KipsGame.app/Contents/{MacOS,Resources}.
 #include "archive.h"
 #include "carbon.h"
+#include "game_state.h"
 #include "mac_files.h"
 #include "mac_services.h"
 #include "mac_startup.h"
-#include "platform/platform.h"
 #include "startup.h"
 #include "test_support.h"
 #include "texture.h"
+#include "platform/platform.h"
 
 #include <GL/gl.h>
 
@@ -16,6 +17,11 @@
 
 #include <string>
 #include <sys/stat.h>
+
+// Each test starts from the game's state at load.
+using MacFiles = GameStateTest;
+using MacPlatform = GameStateTest;
+using MacStartupTest = GameStateTest;
 
 namespace {
 
@@ -65,7 +71,7 @@ std::string ReadOpen(FILE* file)
 
 } // namespace
 
-TEST(MacStartup, SystemVersionTestIsAtLeastTen)
+TEST_F(MacStartupTest, SystemVersionTestIsAtLeastTen)
 {
     struct Case {
         int32_t version;
@@ -79,7 +85,7 @@ TEST(MacStartup, SystemVersionTestIsAtLeastTen)
     SetGestaltSystemVersion(0x1049);
 }
 
-TEST(MacStartup, AnOlderSystemEndsTheProgramWithoutAWindow)
+TEST_F(MacStartupTest, AnOlderSystemEndsTheProgramWithoutAWindow)
 {
     MacGame mac;
     SetGestaltSystemVersion(0x0FFF);
@@ -91,7 +97,7 @@ TEST(MacStartup, AnOlderSystemEndsTheProgramWithoutAWindow)
     SetGestaltSystemVersion(0x1049);
 }
 
-TEST(MacStartup, FindsTheFolderHoldingTheBundle)
+TEST_F(MacStartupTest, FindsTheFolderHoldingTheBundle)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -104,7 +110,7 @@ TEST(MacStartup, FindsTheFolderHoldingTheBundle)
     MacShutdown();
 }
 
-TEST(MacStartup, AProgramOutsideABundleUsesItsOwnFolder)
+TEST_F(MacStartupTest, AProgramOutsideABundleUsesItsOwnFolder)
 {
     MacGame mac(false);
     ASSERT_EQ(MacStartup(), 1);
@@ -119,7 +125,7 @@ TEST(MacStartup, AProgramOutsideABundleUsesItsOwnFolder)
     MacShutdown();
 }
 
-TEST(MacStartup, WithoutAResourcesFolderTheApplicationFolderStaysUnknown)
+TEST_F(MacStartupTest, WithoutAResourcesFolderTheApplicationFolderStaysUnknown)
 {
     MacGame mac;
     rmdir((mac.bundle + "/Contents/Resources").c_str());
@@ -132,7 +138,7 @@ TEST(MacStartup, WithoutAResourcesFolderTheApplicationFolderStaysUnknown)
     MacShutdown();
 }
 
-TEST(MacFiles, OpenAppFileReadsAndCreatesBesideTheBundle)
+TEST_F(MacFiles, OpenAppFileReadsAndCreatesBesideTheBundle)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -154,7 +160,7 @@ TEST(MacFiles, OpenAppFileReadsAndCreatesBesideTheBundle)
     MacShutdown();
 }
 
-TEST(MacFiles, RelativePathsAreUrlReferencesAgainstTheApplicationFolder)
+TEST_F(MacFiles, RelativePathsAreUrlReferencesAgainstTheApplicationFolder)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -177,7 +183,7 @@ TEST(MacFiles, RelativePathsAreUrlReferencesAgainstTheApplicationFolder)
     MacShutdown();
 }
 
-TEST(MacFiles, CreatingASubFolderPathNamesOneFileInTheApplicationFolder)
+TEST_F(MacFiles, CreatingASubFolderPathNamesOneFileInTheApplicationFolder)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -190,7 +196,7 @@ TEST(MacFiles, CreatingASubFolderPathNamesOneFileInTheApplicationFolder)
     MacShutdown();
 }
 
-TEST(MacFiles, UnknownFolderGivesNothingButTheBundleResourceStillOpens)
+TEST_F(MacFiles, UnknownFolderGivesNothingButTheBundleResourceStillOpens)
 {
     MacGame mac;
     WriteWholeFile(mac.game + "/options.txt", "beside");
@@ -204,7 +210,7 @@ TEST(MacFiles, UnknownFolderGivesNothingButTheBundleResourceStillOpens)
     EXPECT_EQ(OpenBundleResource("missing.vrx", "rb"), nullptr);
 }
 
-TEST(MacFiles, TheArchiveBesideTheBundleComesFirst)
+TEST_F(MacFiles, TheArchiveBesideTheBundleComesFirst)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -216,7 +222,7 @@ TEST(MacFiles, TheArchiveBesideTheBundleComesFirst)
     MacShutdown();
 }
 
-TEST(MacFiles, APathLongerThanThePathBufferOpensNothing)
+TEST_F(MacFiles, APathLongerThanThePathBufferOpensNothing)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -234,7 +240,7 @@ TEST(MacFiles, APathLongerThanThePathBufferOpensNothing)
     MacShutdown();
 }
 
-TEST(MacFiles, FolderIdOfAnEmptyNameIsTheFolderAbove)
+TEST_F(MacFiles, FolderIdOfAnEmptyNameIsTheFolderAbove)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -257,7 +263,7 @@ TEST(MacFiles, FolderIdOfAnEmptyNameIsTheFolderAbove)
     MacShutdown();
 }
 
-TEST(MacFiles, PascalHelpers)
+TEST_F(MacFiles, PascalHelpers)
 {
     char buffer[256] = "textures";
     uint8_t* pascal = CToPascalInPlace(buffer);
@@ -274,7 +280,7 @@ TEST(MacFiles, PascalHelpers)
     EXPECT_EQ(MinUnsigned(3, 0xFFFFFFFFu), 3u);
 }
 
-TEST(MacPlatform, TheSeamAnswersForTheMacProgram)
+TEST_F(MacPlatform, TheSeamAnswersForTheMacProgram)
 {
     EXPECT_EQ(PlatformDisplayMode(), 26u);
     EXPECT_FALSE(PlatformHasJoystick());

@@ -1,14 +1,15 @@
 // The Mac program's folder listing, millisecond clock and web pages.
 #include "carbon.h"
+#include "game_state.h"
 #include "internet_config.h"
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "options.h"
 #include "picture_catalogue.h"
 #include "save_games.h"
-#include "platform/platform.h"
 #include "quicktime.h"
 #include "test_support.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// Each test starts from the game's state at load.
+using MacClock = GameStateTest;
+using MacListing = GameStateTest;
+using MacWebPages = GameStateTest;
+using MacFilesBesideTheBundle = GameStateTest;
 
 namespace {
 
@@ -45,7 +52,7 @@ void CollectName(const char* name, void* context)
 
 } // namespace
 
-TEST(MacListing, EveryItemOnceThenNothing)
+TEST_F(MacListing, EveryItemOnceThenNothing)
 {
     MacGame mac;
     std::string textures = mac.game + "/textures";
@@ -92,7 +99,7 @@ TEST(MacListing, EveryItemOnceThenNothing)
     MacShutdown();
 }
 
-TEST(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
+TEST_F(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
 {
     MacGame mac;
     std::string textures = mac.game + "/textures";
@@ -115,7 +122,7 @@ TEST(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
 
 // The files beside the bundle follow the same rule as the Windows side's: a
 // file the player cannot write (or, for the saves, read) is not replaced.
-TEST(MacFilesBesideTheBundle, FilesThatCannotBeWrittenAreNotReplaced)
+TEST_F(MacFilesBesideTheBundle, FilesThatCannotBeWrittenAreNotReplaced)
 {
     MacGame mac;
     ASSERT_EQ(chmod(mac.dir.path().c_str(), 0777), 0);
@@ -144,7 +151,7 @@ TEST(MacFilesBesideTheBundle, FilesThatCannotBeWrittenAreNotReplaced)
     EXPECT_EQ(ListFolder(mac.game), "KipsGame.app\noptions.txt\nsavegames.txt\ntextures\n");
 }
 
-TEST(MacListing, NothingBeforeTheApplicationFolderIsKnown)
+TEST_F(MacListing, NothingBeforeTheApplicationFolderIsKnown)
 {
     MacGame mac;
     WriteWholeFile(mac.game + "/textures/player_kip.jpg", "x");
@@ -154,7 +161,7 @@ TEST(MacListing, NothingBeforeTheApplicationFolderIsKnown)
     EXPECT_STREQ(name, "keep");
 }
 
-TEST(MacListing, AFolderNameIsCutTo63Characters)
+TEST_F(MacListing, AFolderNameIsCutTo63Characters)
 {
     MacGame mac;
     ASSERT_EQ(MacStartup(), 1);
@@ -166,7 +173,7 @@ TEST(MacListing, AFolderNameIsCutTo63Characters)
     MacShutdown();
 }
 
-TEST(MacClock, FirstCallIsZeroAndStepsAreMilliseconds)
+TEST_F(MacClock, FirstCallIsZeroAndStepsAreMilliseconds)
 {
     SetFakeMicroseconds(7000123000);
     EXPECT_EQ(GetTimeMs(), 0u);
@@ -181,7 +188,7 @@ TEST(MacClock, FirstCallIsZeroAndStepsAreMilliseconds)
     SetFakeMicroseconds(-1);
 }
 
-TEST(MacWebPages, WindowModeKeepsQuickTimeFullScreenShutsItDown)
+TEST_F(MacWebPages, WindowModeKeepsQuickTimeFullScreenShutsItDown)
 {
     setenv("KIPS_NO_BROWSER", "1", 1);
     EnterMovies();
@@ -200,7 +207,7 @@ TEST(MacWebPages, WindowModeKeepsQuickTimeFullScreenShutsItDown)
     unsetenv("KIPS_NO_BROWSER");
 }
 
-TEST(MacWebPages, OnlyWebAddressesReachTheOpener)
+TEST_F(MacWebPages, OnlyWebAddressesReachTheOpener)
 {
     unsetenv("KIPS_NO_BROWSER");
     ICInstance instance;

@@ -3,19 +3,23 @@
 // disposal.
 #include "archive.h"
 #include "carbon.h"
+#include "game_state.h"
 #include "mac_sound.h"
 #include "mac_startup.h"
 #include "openal_output.h"
 #include "options.h"
-#include "platform/platform.h"
 #include "sound.h"
 #include "test_support.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Each test starts from the game's state at load.
+using MacSound = GameStateTest;
 
 namespace {
 
@@ -68,7 +72,7 @@ int RowOf(int id)
 
 } // namespace
 
-TEST(MacSound, WithoutAnArchiveNoRowGetsARecordEvenWithLooseFiles)
+TEST_F(MacSound, WithoutAnArchiveNoRowGetsARecordEvenWithLooseFiles)
 {
     MacGame mac(false);
     for (int row = 0; row < kSoundRows; row++)
@@ -87,7 +91,7 @@ TEST(MacSound, WithoutAnArchiveNoRowGetsARecordEvenWithLooseFiles)
     EXPECT_EQ(said.find("gSoundMgr"), std::string::npos) << said;
 }
 
-TEST(MacSound, RecordsHoldTheWholeArchiveFile)
+TEST_F(MacSound, RecordsHoldTheWholeArchiveFile)
 {
     MacGame mac(true);
     if (!mac.hasArchive)
@@ -107,7 +111,7 @@ TEST(MacSound, RecordsHoldTheWholeArchiveFile)
     }
 }
 
-TEST(MacSound, EveryPlayRestartsTheRowsOneMovieAtFullVolume)
+TEST_F(MacSound, EveryPlayRestartsTheRowsOneMovieAtFullVolume)
 {
     MacGame mac(true);
     if (!mac.hasArchive)
@@ -139,7 +143,7 @@ TEST(MacSound, EveryPlayRestartsTheRowsOneMovieAtFullVolume)
     EXPECT_TRUE(IsMovieDone(first));
 }
 
-TEST(MacSound, TheTableGivesPitchAsRateAndIgnoresVolume)
+TEST_F(MacSound, TheTableGivesPitchAsRateAndIgnoresVolume)
 {
     MacGame mac(true);
     if (!mac.hasArchive)
@@ -176,7 +180,7 @@ TEST(MacSound, TheTableGivesPitchAsRateAndIgnoresVolume)
     gSoundIdLists[voiceId] = saved[1];
 }
 
-TEST(MacSound, DisposalClearsTheMoviesAndTheNextPlayBuildsAgain)
+TEST_F(MacSound, DisposalClearsTheMoviesAndTheNextPlayBuildsAgain)
 {
     MacGame mac(true);
     if (!mac.hasArchive)
@@ -202,7 +206,7 @@ TEST(MacSound, DisposalClearsTheMoviesAndTheNextPlayBuildsAgain)
     EXPECT_FALSE(IsMovieDone(RecordOf(2)->movie));
 }
 
-TEST(MacSound, AFileThatDoesNotImportStaysSilent)
+TEST_F(MacSound, AFileThatDoesNotImportStaysSilent)
 {
     MacGame mac(false);
     static const uint8_t junk[64] = {'R', 'I', 'F', 'F'};

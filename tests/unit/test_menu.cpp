@@ -1,5 +1,6 @@
 // The menu object: its screen slots and lists, the page lists that replace
 // them, the hit test through the window size and the hover handling.
+#include "game_state.h"
 #include "language.h"
 #include "menu.h"
 #include "startup.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+// Each test starts from the game's state at load.
+using MenuTest = GameStateTest;
 
 namespace {
 
@@ -21,7 +25,7 @@ int SoundsIn(const std::string& out)
     return n;
 }
 
-TEST(Menu, ConstructorFillsTheSlots)
+TEST_F(MenuTest, ConstructorFillsTheSlots)
 {
     Menu menu;
     EXPECT_EQ(menu.screen, ScreenSplash);
@@ -51,7 +55,7 @@ TEST(Menu, ConstructorFillsTheSlots)
     EXPECT_EQ(menu.sparkleCount, 0);
 }
 
-TEST(Menu, PageListsByPage)
+TEST_F(MenuTest, PageListsByPage)
 {
     Menu menu;
     const int32_t first[] = {0, 0, 64, 65, 65, 64, 64, 62, 0};
@@ -72,7 +76,7 @@ TEST(Menu, PageListsByPage)
     gMenuPage = 0;
 }
 
-TEST(Menu, HitTestMapsTheWindowAndHonoursAnOpenPage)
+TEST_F(MenuTest, HitTestMapsTheWindowAndHonoursAnOpenPage)
 {
     Menu menu;
     gWindowSize[0] = 1280;
@@ -92,7 +96,7 @@ TEST(Menu, HitTestMapsTheWindowAndHonoursAnOpenPage)
     EXPECT_EQ(menu.HitTestButtons(nullptr, 640, 480), 0);
 }
 
-TEST(Menu, HoverSoundOncePerButtonEntered)
+TEST_F(MenuTest, HoverSoundOncePerButtonEntered)
 {
     Menu menu;
     menu.screen = ScreenPlayerCount; // 9 at (245, 190), 10 at (395, 190)
@@ -107,7 +111,7 @@ TEST(Menu, HoverSoundOncePerButtonEntered)
     EXPECT_EQ(menu.hoveredButton, 10);
 }
 
-TEST(Menu, YouWinOffersOnlyPlay)
+TEST_F(MenuTest, YouWinOffersOnlyPlay)
 {
     Menu menu;
     menu.screen = ScreenYouWin;
@@ -119,7 +123,7 @@ TEST(Menu, YouWinOffersOnlyPlay)
     testing::internal::GetCapturedStdout();
 }
 
-TEST(Menu, FlagsBecomeHittableOnlyAfterAHoverOnTheMainMenu)
+TEST_F(MenuTest, FlagsBecomeHittableOnlyAfterAHoverOnTheMainMenu)
 {
     Menu menu;
     gNumLanguages = 2;
@@ -141,7 +145,7 @@ TEST(Menu, FlagsBecomeHittableOnlyAfterAHoverOnTheMainMenu)
     EXPECT_EQ(gMainMenuButtons[9], 0);
 }
 
-TEST(Menu, SwarmFollowsTheMouseOnlyAfterTheTitleSequence)
+TEST_F(MenuTest, SwarmFollowsTheMouseOnlyAfterTheTitleSequence)
 {
     Menu menu;
     gMenuSwarm = new Swarm(SwarmMenu, 4);
@@ -161,7 +165,7 @@ TEST(Menu, SwarmFollowsTheMouseOnlyAfterTheTitleSequence)
     gTitleStage = 0;
 }
 
-TEST(Menu, ScreenCodeOutsideTheSlotsHasNoButtons)
+TEST_F(MenuTest, ScreenCodeOutsideTheSlotsHasNoButtons)
 {
     Menu menu;
     menu.screen = 12;

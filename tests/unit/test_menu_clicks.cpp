@@ -4,13 +4,14 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "language.h"
+#include "level_records.h"
 #include "menu.h"
 #include "options.h"
 #include "picture_catalogue.h"
 #include "player.h"
 #include "save_games.h"
-#include "level_records.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ void EmptyFolder(const char*, const char*, void (*)(const char*, void*), void*)
 {
 }
 
-class Clicks : public ::testing::Test {
+class Clicks : public GameStateTest {
 protected:
     void SetUp() override
     {

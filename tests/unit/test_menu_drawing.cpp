@@ -1,7 +1,8 @@
 // Menu drawing logic: the button animation steps, the caption places and the
 // help layouts' boxes.
-#include "help_pages.h"
 #include "frame_timer.h"
+#include "game_state.h"
+#include "help_pages.h"
 #include "menu.h"
 #include "menu_drawing.h"
 #include "text_lines.h"
@@ -9,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+// Each test starts from the game's state at load.
+using ButtonAnimation = GameStateTest;
+using Caption = GameStateTest;
+using HelpLayouts = GameStateTest;
+
 namespace {
 
-TEST(ButtonAnimation, GrowsOnlyByWholeStepsAndNeverPassesTheTarget)
+TEST_F(ButtonAnimation, GrowsOnlyByWholeStepsAndNeverPassesTheTarget)
 {
     // 60 toward 64 at 200 per second: 63, then 64, never 66.
     int32_t w = StepToward(60, 64.0f, 200.0f, 1.0f / 60.0f);
@@ -37,7 +43,7 @@ TEST(ButtonAnimation, GrowsOnlyByWholeStepsAndNeverPassesTheTarget)
     EXPECT_EQ(StepToward(100, -3.7f, 1000.0f, 1.0f), -3);
 }
 
-TEST(ButtonAnimation, MenuStepsMoveTheTableRows)
+TEST_F(ButtonAnimation, MenuStepsMoveTheTableRows)
 {
     Button saved = gButtons[11];
     gRawDt = 1.0f / 60.0f;
@@ -60,7 +66,7 @@ TEST(ButtonAnimation, MenuStepsMoveTheTableRows)
     gButtons[11] = saved;
 }
 
-TEST(Caption, PlacesByScreenAndBesideTheEdges)
+TEST_F(Caption, PlacesByScreenAndBesideTheEdges)
 {
     struct Case {
         int screen, x, y, height;
@@ -81,7 +87,7 @@ TEST(Caption, PlacesByScreenAndBesideTheEdges)
     }
 }
 
-TEST(HelpLayouts, SevenLayoutsEndAndUseTheirSlots)
+TEST_F(HelpLayouts, SevenLayoutsEndAndUseTheirSlots)
 {
     const int counts[7] = {12, 17, 5, 5, 5, 5, 4};
     for (int i = 0; i < kHelpLayoutCount; i++) {
@@ -114,7 +120,7 @@ TEST(HelpLayouts, SevenLayoutsEndAndUseTheirSlots)
     EXPECT_EQ(gHelpLayouts[3][0].text, gTextLines[17]);
 }
 
-TEST(HelpLayouts, TextBoxesGiveThePenAndTheWrapBound)
+TEST_F(HelpLayouts, TextBoxesGiveThePenAndTheWrapBound)
 {
     HelpTextPlacement p;
     // The centred footer at (320, 480), height 200: centred at x 320, top at 380.

@@ -1,3 +1,4 @@
+#include "game_state.h"
 #include "options.h"
 #include "test_support.h"
 
@@ -6,22 +7,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Each test starts from the game's state at load.
+using Options = GameStateTest;
+
 namespace {
 
-struct Options {
+struct OptionValues {
     int window, mipMap, effects, voices, waves, autoSave;
     std::string language;
 };
 
-Options Current()
+OptionValues Current()
 {
     return {gOptionLaunchInWindow, gOptionMipMap, gOptionSoundEffectsOn, gOptionVoicesOn,
             gOptionWaves, gOptionAutoSave, gOptionLanguage};
 }
 
-void ExpectOptions(const Options& want, const std::string& label)
+void ExpectOptions(const OptionValues& want, const std::string& label)
 {
-    Options got = Current();
+    OptionValues got = Current();
     EXPECT_EQ(got.window, want.window) << label;
     EXPECT_EQ(got.mipMap, want.mipMap) << label;
     EXPECT_EQ(got.effects, want.effects) << label;
@@ -56,14 +60,14 @@ const char kDefaultFile[] =
 
 } // namespace
 
-TEST(Options, FilesToOptions)
+TEST_F(Options, FilesToOptions)
 {
-    const Options defaults = {0, 0, 1, 1, 1, 1, "English"};
+    const OptionValues defaults = {0, 0, 1, 1, 1, 1, "English"};
     std::string longWord(300, 'x');
     struct Case {
         const char* label;
         std::string text;
-        Options want;
+        OptionValues want;
     } cases[] = {
         {"empty file", "", defaults},
         {"canonical defaults", kDefaultFile, defaults},
@@ -95,7 +99,7 @@ TEST(Options, FilesToOptions)
     }
 }
 
-TEST(Options, LongLineIsReadInPieces)
+TEST_F(Options, LongLineIsReadInPieces)
 {
     // A 2047-character piece ends inside the padding; the key on the rest of
     // the line then stands at the start of its own piece.
@@ -107,7 +111,7 @@ TEST(Options, LongLineIsReadInPieces)
     EXPECT_EQ(gOptionMipMap, 1);
 }
 
-TEST(Options, MissingFileKeepsEveryValue)
+TEST_F(Options, MissingFileKeepsEveryValue)
 {
     ResetDefaults();
     gOptionWaves = 0;
@@ -117,7 +121,7 @@ TEST(Options, MissingFileKeepsEveryValue)
     EXPECT_EQ(std::string(gOptionLanguage), "English");
 }
 
-TEST(Options, WritesTheCanonicalBytes)
+TEST_F(Options, WritesTheCanonicalBytes)
 {
     ResetDefaults();
     TempDir dir;
@@ -140,7 +144,7 @@ TEST(Options, WritesTheCanonicalBytes)
 }
 
 // The options at their defaults before every test of the file's handling.
-class OptionFiles : public ::testing::Test {
+class OptionFiles : public GameStateTest {
 protected:
     void SetUp() override { ResetDefaults(); }
 };

@@ -1,8 +1,13 @@
 // The overlay pages' pure parts: the fortune typewriter and the thanks lists.
+#include "game_state.h"
 #include "overlay_pages.h"
 
 #include <gtest/gtest.h>
 #include <string>
+
+// Each test starts from the game's state at load.
+using ThanksLists = GameStateTest;
+using Typewriter = GameStateTest;
 
 namespace {
 
@@ -13,7 +18,7 @@ std::string Typed(const char* fortune, int count)
     return out;
 }
 
-TEST(Typewriter, ShowsLettersAndEscapesThenTheWholeTextWithoutCursor)
+TEST_F(Typewriter, ShowsLettersAndEscapesThenTheWholeTextWithoutCursor)
 {
     // A letter, a four-character glyph escape and a second letter: six characters.
     const char* fortune = "a^123b";
@@ -28,7 +33,7 @@ TEST(Typewriter, ShowsLettersAndEscapesThenTheWholeTextWithoutCursor)
         EXPECT_EQ(Typed(fortune, c.count), c.shown) << "count " << c.count;
 }
 
-TEST(Typewriter, ACaretNearTheEndStopsAtTheEnd)
+TEST_F(Typewriter, ACaretNearTheEndStopsAtTheEnd)
 {
     EXPECT_EQ(Typed("ab^1", 3), "ab^1_");
     EXPECT_EQ(Typed("ab^1", 4), "ab^1");
@@ -38,7 +43,7 @@ TEST(Typewriter, ACaretNearTheEndStopsAtTheEnd)
     EXPECT_EQ(Typed(nullptr, 5), "");
 }
 
-TEST(Typewriter, KeepsLineFeedsAndCutsLongFortunes)
+TEST_F(Typewriter, KeepsLineFeedsAndCutsLongFortunes)
 {
     EXPECT_EQ(Typed("one\ntwo", 5), "one\nt_");
     std::string longText(5000, 'x');
@@ -54,7 +59,7 @@ TEST(Typewriter, KeepsLineFeedsAndCutsLongFortunes)
     EXPECT_STREQ(small, "abc");
 }
 
-TEST(ThanksLists, CountsAndPlacesOfTheBetaTestPages)
+TEST_F(ThanksLists, CountsAndPlacesOfTheBetaTestPages)
 {
     int first, last;
     BetaTesterRange(2, &first, &last);
@@ -72,7 +77,7 @@ TEST(ThanksLists, CountsAndPlacesOfTheBetaTestPages)
         ASSERT_NE(gBetaTesters[i], nullptr) << i;
 }
 
-TEST(ThanksLists, BlocksRolesAndNamesHaveTheirShapes)
+TEST_F(ThanksLists, BlocksRolesAndNamesHaveTheirShapes)
 {
     auto lines = [](const char* t) {
         int n = 1;

@@ -1,5 +1,6 @@
 // The rider and board picture catalogues: masks and duplicates, display
 // names, the rebuild's clamping of the players' choices and its textures.
+#include "game_state.h"
 #include "menu.h"
 #include "picture_catalogue.h"
 #include "player.h"
@@ -28,7 +29,7 @@ void RecordTexture(int id, const char* name)
     sTextures.emplace_back(id, name);
 }
 
-class Catalogue : public ::testing::Test {
+class Catalogue : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -6,6 +6,7 @@
 #include "emitter.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "input.h"
 #include "player.h"
 #include "random.h"
@@ -16,10 +17,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Each test starts from the game's state at load.
+using PlayerRecord = GameStateTest;
+using Trigger = GameStateTest;
+
 namespace {
 
 // How many RandomInt draws lead from one generator state to another.
-class Controls : public ::testing::Test {
+class Controls : public GameStateTest {
 protected:
     Player player; // index 0, alone in gPlayers
 
@@ -39,7 +44,7 @@ protected:
 
 } // namespace
 
-TEST(PlayerRecord, ConstructionLinksAtTheHeadWithRisingIndices)
+TEST_F(PlayerRecord, ConstructionLinksAtTheHeadWithRisingIndices)
 {
     auto first = std::make_unique<Player>();
     auto second = std::make_unique<Player>();
@@ -75,7 +80,7 @@ TEST(PlayerRecord, ConstructionLinksAtTheHeadWithRisingIndices)
     second->next = nullptr;
 }
 
-TEST(PlayerRecord, DestructionUnlinksAtHeadMiddleAndTail)
+TEST_F(PlayerRecord, DestructionUnlinksAtHeadMiddleAndTail)
 {
     Player* a = new Player;
     Player* b = new Player;
@@ -231,7 +236,7 @@ TEST_F(Controls, TheLastPlayersCameraRatesStand)
     gPlayers = nullptr;
 }
 
-TEST(Trigger, PlanPerWeaponType)
+TEST_F(Trigger, PlanPerWeaponType)
 {
     Mat4 draw;
     Mat4FromEuler(&draw, 0.0f, 0.0f, 0.0f); // forward +y, side +x
@@ -278,7 +283,7 @@ TEST(Trigger, PlanPerWeaponType)
     }
 }
 
-TEST(Trigger, FrameBelowTheHoverHeightIsRaisedAndMovedAhead)
+TEST_F(Trigger, FrameBelowTheHoverHeightIsRaisedAndMovedAhead)
 {
     Mat4 draw;
     Mat4FromEuler(&draw, 90.0f, 0.0f, 0.0f); // forward -x

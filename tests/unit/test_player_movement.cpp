@@ -4,14 +4,16 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "player.h"
+#include "test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Movement : public ::testing::Test {
+class Movement : public GameStateTest {
 protected:
     CellField field{200, 200};
     Player player; // index 0, alone in gPlayers
@@ -338,6 +340,7 @@ TEST_F(Movement, TrailRefillsThenAddsOnlyWhileMoving)
 
 TEST_F(Movement, LevelEndPutsTheRidersBackWithoutBarriers)
 {
+    TempDir dir(true); // the level end writes the save file
     Player other;
     PlaceAt(&player, 30, -20, 45.0f);
     PlaceAt(&other, -5, 5);

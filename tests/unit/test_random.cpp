@@ -1,8 +1,12 @@
+#include "game_state.h"
 #include "random.h"
 
 #include <gtest/gtest.h>
 
-TEST(Random, FirstValuesFromTheInitialState)
+// Each test starts from the game's state at load.
+using Random = GameStateTest;
+
+TEST_F(Random, FirstValuesFromTheInitialState)
 {
     const int32_t expected[] = {865694647, 1339959630, 1921092207, 2049962876, 1887609861};
     for (int32_t value : expected)
@@ -19,7 +23,7 @@ static uint32_t SeedGiving(uint32_t state)
     return (state - 12345u) * inverse;
 }
 
-TEST(Random, FoldAtTheExtremeStates)
+TEST_F(Random, FoldAtTheExtremeStates)
 {
     struct Case {
         uint32_t state;
@@ -37,7 +41,7 @@ TEST(Random, FoldAtTheExtremeStates)
     }
 }
 
-TEST(Random, FractionStaysBelowOneInSinglePrecision)
+TEST_F(Random, FractionStaysBelowOneInSinglePrecision)
 {
     SeedRandom(SeedGiving(0x7FFFFFFFu));
     float f = RandomFraction();

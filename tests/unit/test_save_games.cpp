@@ -5,6 +5,7 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "frame_update.h"
+#include "game_state.h"
 #include "level_records.h"
 #include "menu.h"
 #include "picture_catalogue.h"
@@ -17,6 +18,9 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
+
+// Each test starts from the game's state at load.
+using SaveGamesTest = GameStateTest;
 
 namespace {
 
@@ -85,7 +89,7 @@ void MakeGameObjects()
 
 } // namespace
 
-TEST(SaveGames, WithoutAFileTheWrittenFileHoldsFourEmptySlots)
+TEST_F(SaveGamesTest, WithoutAFileTheWrittenFileHoldsFourEmptySlots)
 {
     TempDir dir;
     ReadSaveGamesFrom(dir.file("savegames.txt").c_str());
@@ -97,7 +101,7 @@ TEST(SaveGames, WithoutAFileTheWrittenFileHoldsFourEmptySlots)
     EXPECT_EQ(memcmp(&before, &gSaveGames, sizeof before), 0);
 }
 
-TEST(SaveGames, TheCheckCoversPlayersDifficultyShieldsCountAndPlayTimeButNotNames)
+TEST_F(SaveGamesTest, TheCheckCoversPlayersDifficultyShieldsCountAndPlayTimeButNotNames)
 {
     SaveSlot base = GameSlot(1, 2, "1230000");
     int32_t check = SaveSlotCheck(&base);
@@ -125,7 +129,7 @@ TEST(SaveGames, TheCheckCoversPlayersDifficultyShieldsCountAndPlayTimeButNotName
     SaveSlotCheck(&s);
 }
 
-TEST(SaveGames, ASlotOfTheGameRoundTrips)
+TEST_F(SaveGamesTest, ASlotOfTheGameRoundTrips)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -145,7 +149,7 @@ TEST(SaveGames, ASlotOfTheGameRoundTrips)
     EXPECT_STREQ(gSaveGames.slots[1].pName1, "none");
 }
 
-TEST(SaveGames, AChangedShieldDigitEmptiesOnlyThatSlot)
+TEST_F(SaveGamesTest, AChangedShieldDigitEmptiesOnlyThatSlot)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -166,7 +170,7 @@ TEST(SaveGames, AChangedShieldDigitEmptiesOnlyThatSlot)
     }
 }
 
-TEST(SaveGames, AnotherVersionKeepsEverythingAsBeforeAndIsRewrittenInTheCurrentOne)
+TEST_F(SaveGamesTest, AnotherVersionKeepsEverythingAsBeforeAndIsRewrittenInTheCurrentOne)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -192,7 +196,7 @@ TEST(SaveGames, AnotherVersionKeepsEverythingAsBeforeAndIsRewrittenInTheCurrentO
     EXPECT_EQ(gSaveGames.slots[0].players, 0);
 }
 
-TEST(SaveGames, ValuesOutsideTheirTablesRejectTheSlotEvenWithAMatchingCheck)
+TEST_F(SaveGamesTest, ValuesOutsideTheirTablesRejectTheSlotEvenWithAMatchingCheck)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -213,7 +217,7 @@ TEST(SaveGames, ValuesOutsideTheirTablesRejectTheSlotEvenWithAMatchingCheck)
     }
 }
 
-TEST(SaveGames, DamagedLinesAreReadWithinTheirBounds)
+TEST_F(SaveGamesTest, DamagedLinesAreReadWithinTheirBounds)
 {
     TempDir dir;
     std::string path = dir.file("savegames.txt");
@@ -259,7 +263,7 @@ TEST(SaveGames, DamagedLinesAreReadWithinTheirBounds)
 }
 
 // An empty save table before every test of the file's handling.
-class SaveFiles : public ::testing::Test {
+class SaveFiles : public GameStateTest {
 protected:
     void SetUp() override { gSaveGames = SaveGames{}; }
 };
@@ -347,7 +351,7 @@ TEST_F(SaveFiles, ARepeatedShieldsLineLeavesNoHiddenBytes)
         EXPECT_EQ(slot.shields[i], 0) << i;
 }
 
-TEST(SaveGames, StoringTheGameInProgress)
+TEST_F(SaveGamesTest, StoringTheGameInProgress)
 {
     MakeGameObjects();
     gNumPlayers = 1;
@@ -374,7 +378,7 @@ TEST(SaveGames, StoringTheGameInProgress)
     EXPECT_EQ(s.count, 5);
 }
 
-TEST(SaveGames, ContinuingASavedGame)
+TEST_F(SaveGamesTest, ContinuingASavedGame)
 {
     MakeGameObjects();
     gGameMode = 0;
@@ -402,7 +406,7 @@ TEST(SaveGames, ContinuingASavedGame)
     }
 }
 
-TEST(SaveGames, ContinuingAnEmptyOrBadSlotStartsNothing)
+TEST_F(SaveGamesTest, ContinuingAnEmptyOrBadSlotStartsNothing)
 {
     MakeGameObjects();
     for (int players : {0, 3, -1}) {
@@ -417,7 +421,7 @@ TEST(SaveGames, ContinuingAnEmptyOrBadSlotStartsNothing)
     }
 }
 
-TEST(SaveGames, WinningEmptiesSlot0ButKeepsItsNamesAndShields)
+TEST_F(SaveGamesTest, WinningEmptiesSlot0ButKeepsItsNamesAndShields)
 {
     TempDir dir(true);
     MakeGameObjects();

@@ -1,12 +1,16 @@
 // The setback maps and their parsing into ground segments, and the loading
 // of a level's barriers by difficulty and entry number.
 #include "cell_field.h"
+#include "game_state.h"
 #include "setbacks.h"
 
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+
+// Each test starts from the game's state at load.
+using Setbacks = GameStateTest;
 
 namespace {
 
@@ -22,7 +26,7 @@ int Position(int column, int row)
 
 } // namespace
 
-TEST(Setbacks, EveryMapIsNineteenRowsOfThirtyNine)
+TEST_F(Setbacks, EveryMapIsNineteenRowsOfThirtyNine)
 {
     for (int i = 0; i < kSetbackMapCount; i++) {
         EXPECT_EQ(strlen(gSetbackMaps[i]), (size_t)kSetbackMapSize) << i;
@@ -30,7 +34,7 @@ TEST(Setbacks, EveryMapIsNineteenRowsOfThirtyNine)
     }
 }
 
-TEST(Setbacks, SegmentCountsOfTheShippedMaps)
+TEST_F(Setbacks, SegmentCountsOfTheShippedMaps)
 {
     const int counts[kSetbackMapCount] = {4, 4, 6, 4, 8, 4, 8, 8, 8, 8, 8,
                                           16, 8, 9, 6, 15, 14, 32, 10, 32, 8};
@@ -39,7 +43,7 @@ TEST(Setbacks, SegmentCountsOfTheShippedMaps)
         EXPECT_EQ(ParseSetbackMap(gSetbackMaps[i], segments, kMaxSetbacks), counts[i]) << "map " << i;
 }
 
-TEST(Setbacks, MapZeroGivesFourMirroredSegments)
+TEST_F(Setbacks, MapZeroGivesFourMirroredSegments)
 {
     SetbackSegment s[kMaxSetbacks];
     ASSERT_EQ(ParseSetbackMap(gSetbackMaps[0], s, kMaxSetbacks), 4);
@@ -60,7 +64,7 @@ TEST(Setbacks, MapZeroGivesFourMirroredSegments)
     EXPECT_FLOAT_EQ(s[2].b.y, 13.333333f);
 }
 
-TEST(Setbacks, GridCornersAndMiddle)
+TEST_F(Setbacks, GridCornersAndMiddle)
 {
     Vec3 p = SetbackGridPoint(0);
     EXPECT_FLOAT_EQ(p.x, -70.0f);
@@ -73,7 +77,7 @@ TEST(Setbacks, GridCornersAndMiddle)
     EXPECT_FLOAT_EQ(p.y, 0.0f);
 }
 
-TEST(Setbacks, SyntheticMaps)
+TEST_F(Setbacks, SyntheticMaps)
 {
     SetbackSegment s[kMaxSetbacks + 5];
     std::string map = BlankMap();
@@ -108,7 +112,7 @@ TEST(Setbacks, SyntheticMaps)
     EXPECT_FLOAT_EQ(s[kMaxSetbacks].a.x, 12345.0f);
 }
 
-TEST(Setbacks, LoadByDifficultyAndEntryNumber)
+TEST_F(Setbacks, LoadByDifficultyAndEntryNumber)
 {
     CellField field(200, 200);
     struct Case {
@@ -130,7 +134,7 @@ TEST(Setbacks, LoadByDifficultyAndEntryNumber)
     }
 }
 
-TEST(Setbacks, MapIndexOutOfRangeLoadsNothing)
+TEST_F(Setbacks, MapIndexOutOfRangeLoadsNothing)
 {
     CellField field(200, 200);
     struct Case {

@@ -4,6 +4,7 @@
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_timer.h"
+#include "game_state.h"
 #include "player.h"
 #include "shot.h"
 #include "weapons.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-class ShotTest : public testing::Test {
+class ShotTest : public GameStateTest {
 protected:
     void SetUp() override
     {

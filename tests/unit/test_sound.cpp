@@ -1,11 +1,12 @@
 // The sound table, LoadSounds' id lists and PlaySoundId, played through the
 // framework stand-in without a device and recorded.
+#include "game_state.h"
 #include "options.h"
 #include "random.h"
 #include "sound.h"
 #include "sound_framework.h"
-#include "platform/windows/sound_windows.h"
 #include "test_support.h"
+#include "platform/windows/sound_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+// Each test starts from the game's state at load.
+using SoundTable = GameStateTest;
 
 namespace {
 
@@ -33,37 +37,6 @@ const std::vector<int32_t> kIdRows[kSoundIds] = {
     {47},         {48, 52},     {49},         {50},
     {51},         {53},         {54},         {55, 56, 57},
 };
-
-std::string U32(uint32_t v)
-{
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; i++)
-        s[i] = (char)(v >> (8 * i) & 255);
-    return s;
-}
-
-// A canonical 22050 Hz 16-bit mono WAV of the given number of frames.
-std::string MakeWav(uint32_t frames)
-{
-    std::string fmt = std::string("\x01\x00\x01\x00", 4) + U32(22050) + U32(44100) +
-                      std::string("\x02\x00\x10\x00", 4);
-    std::string samples(frames * 2, '\x20');
-    return "RIFF" + U32(36 + frames * 2) + "WAVEfmt " + U32(16) + fmt + "data" +
-           U32(frames * 2) + samples;
-}
-
-void WriteTableFiles(const std::string& root)
-{
-    for (const SoundEntry& entry : gSoundTable) {
-        if (!entry.path)
-            continue;
-        std::string path = root + "/" + entry.path;
-        for (size_t at = root.size() + 1; at < path.size(); at++)
-            if (path[at] == '/')
-                mkdir(path.substr(0, at).c_str(), 0755);
-        WriteWholeFile(path, MakeWav(2205));
-    }
-}
 
 // The state before the draw that makes RandomInt return value (small values
 // are returned unchanged by the fold).
@@ -91,7 +64,7 @@ void RecordPlay(const SoundPlayRecord& play, void*)
     gPlays.push_back(Play{row, play.volume, play.frequency});
 }
 
-class Sounds : public ::testing::Test {
+class Sounds : public GameStateTest {
 protected:
     Sounds() : dir(true) {}
     void SetUp() override
@@ -117,7 +90,7 @@ protected:
 
 } // namespace
 
-TEST(SoundTable, RowsFlagsAndPaths)
+TEST_F(SoundTable, RowsFlagsAndPaths)
 {
     EXPECT_EQ(gSoundTableCount, 80);
     std::set<std::string> files;
@@ -144,7 +117,7 @@ TEST(SoundTable, RowsFlagsAndPaths)
 
 TEST_F(Sounds, EveryLoadedRowJoinsItsIdListInRowOrder)
 {
-    WriteTableFiles(dir.path());
+    WriteSoundTableFiles(dir.path());
     LoadSounds();
     ASSERT_NE(gSoundMgr, nullptr);
     EXPECT_EQ(gSoundTable[0].sound, nullptr);
@@ -162,12 +135,12 @@ TEST_F(Sounds, EveryLoadedRowJoinsItsIdListInRowOrder)
 
 TEST_F(Sounds, MissingAndDamagedFilesLeaveTheirRowsOut)
 {
-    WriteTableFiles(dir.path());
+    WriteSoundTableFiles(dir.path());
     remove("sounds/test.wav");                                      // rows 1 and 2
     remove("sounds/voice/Best/vo_kip_ow_05.wav");                   // rows 23 and 32
     WriteWholeFile("sounds/voice/Best/vox_kip_ay_04.wav", "RIFF");  // row 59
     WriteWholeFile("sounds/Lo_Res/BEEPFreq_01.wav",                 // row 12: rate 0
-                   MakeWav(100).replace(24, 4, std::string(4, '\0')));
+                   MakeWavFile(100).replace(24, 4, std::string(4, '\0')));
     LoadSounds();
     for (int row : {1, 2, 12, 23, 32, 59})
         EXPECT_EQ(gSoundTable[row].sound, nullptr) << row;
@@ -194,7 +167,7 @@ TEST_F(Sounds, ArchiveEntriesOfWavBytes)
         EXPECT_EQ(gSoundIdLists[id].count, 0) << id;
     ASSERT_NE(gSoundMgr, nullptr);
 
-    std::string clip = MakeWav(18); // 44 + 36 = 80 bytes
+    std::string clip = MakeWavFile(18); // 44 + 36 = 80 bytes
     ASSERT_EQ(clip.size(), 80u);
     const unsigned char* bytes = (const unsigned char*)clip.data();
     CSound* sound = CreateSoundFromWavBytes(bytes, clip.size());
@@ -207,9 +180,9 @@ TEST_F(Sounds, ArchiveEntriesOfWavBytes)
     EXPECT_EQ(many->VoiceCount(), 10u);
     gSoundManyVoices = 0;
 
-    std::string shorter = MakeWav(17);
+    std::string shorter = MakeWavFile(17);
     EXPECT_EQ(CreateSoundFromWavBytes((const unsigned char*)shorter.data(), shorter.size()), nullptr);
-    std::string longer = MakeWav(1000);
+    std::string longer = MakeWavFile(1000);
     std::string cut = longer.substr(0, 500); // the entry ends inside the data chunk
     CSound* partial = CreateSoundFromWavBytes((const unsigned char*)cut.data(), cut.size());
     ASSERT_NE(partial, nullptr);
@@ -221,7 +194,7 @@ TEST_F(Sounds, ArchiveEntriesOfWavBytes)
 
 TEST_F(Sounds, PlayByIdConvertsVolumeAndPitch)
 {
-    WriteTableFiles(dir.path());
+    WriteSoundTableFiles(dir.path());
     LoadSounds();
     struct Case {
         int id;
@@ -269,7 +242,7 @@ TEST_F(Sounds, PlayByIdConvertsVolumeAndPitch)
 
 TEST_F(Sounds, RowChoiceOfId24)
 {
-    WriteTableFiles(dir.path());
+    WriteSoundTableFiles(dir.path());
     LoadSounds();
     // k = RandomInt / 2^31 x 65536; the row is entry k mod 12 of the list.
     const struct {
@@ -292,7 +265,7 @@ TEST_F(Sounds, Messages)
     PlaySoundId(3, 1, 1); // no manager yet
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "gSoundMgr is NULL\n");
 
-    WriteTableFiles(dir.path());
+    WriteSoundTableFiles(dir.path());
     LoadSounds();
     testing::internal::CaptureStdout();
     PlaySoundId(-1, 1, 1);
@@ -312,7 +285,7 @@ TEST_F(Sounds, Messages)
 
 TEST_F(Sounds, OverlappingPlaysOfOneRow)
 {
-    WriteTableFiles(dir.path());
+    WriteSoundTableFiles(dir.path());
     LoadSounds();
     // Plain shot, 10 voices: a third play while two sound is a third copy.
     CSound* shot = reinterpret_cast<CSound*>(gSoundTable[13].sound);
@@ -335,7 +308,7 @@ TEST_F(Sounds, OverlappingPlaysOfOneRow)
 
 TEST_F(Sounds, AbsurdVolumeAndPitchReachTheVoiceClamped)
 {
-    WriteTableFiles(dir.path());
+    WriteSoundTableFiles(dir.path());
     LoadSounds();
     CSound* pop = reinterpret_cast<CSound*>(gSoundTable[3].sound);
     const struct {

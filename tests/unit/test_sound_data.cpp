@@ -2,6 +2,7 @@
 // names, in the format the game plays, loud enough, and loadable by the game,
 // loose and from data.vrx.
 #include "archive.h"
+#include "game_state.h"
 #include "sound.h"
 #include "sound_framework.h"
 #include "test_support.h"
@@ -17,6 +18,9 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+
+// Each test starts from the game's state at load.
+using SoundData = GameStateTest;
 
 namespace {
 
@@ -57,7 +61,7 @@ struct InFolder {
 
 } // namespace
 
-TEST(SoundData, EveryTableFileIsAPlayableClip)
+TEST_F(SoundData, EveryTableFileIsAPlayableClip)
 {
     for (const std::string& name : TableFiles()) {
         std::string bytes = ReadWholeFile(std::string(KIPS_DATA_DIR) + "/" + name);
@@ -87,7 +91,7 @@ TEST(SoundData, EveryTableFileIsAPlayableClip)
     }
 }
 
-TEST(SoundData, EngineHumIsASmoothLoopOfASecondOrMore)
+TEST_F(SoundData, EngineHumIsASmoothLoopOfASecondOrMore)
 {
     ASSERT_STREQ(gSoundTable[10].path, gSoundTable[11].path);
     std::string bytes = ReadWholeFile(std::string(KIPS_DATA_DIR) + "/" + gSoundTable[10].path);
@@ -106,7 +110,7 @@ TEST(SoundData, EngineHumIsASmoothLoopOfASecondOrMore)
     EXPECT_GT(peak, 0.2f) << "the loop must not fade at its ends";
 }
 
-TEST(SoundData, ManifestListsEveryFileOnce)
+TEST_F(SoundData, ManifestListsEveryFileOnce)
 {
     std::string text = ReadWholeFile(std::string(KIPS_DATA_DIR) + "/manifests/kips_sounds.txt");
     std::istringstream lines(text);
@@ -129,7 +133,7 @@ TEST(SoundData, ManifestListsEveryFileOnce)
     EXPECT_EQ(names, TableFiles());
 }
 
-TEST(SoundData, GameLoadsEveryRowFromTheLooseFiles)
+TEST_F(SoundData, GameLoadsEveryRowFromTheLooseFiles)
 {
     SetSoundDeviceDisabled(true);
     InFolder folder(KIPS_DATA_DIR);
@@ -139,7 +143,7 @@ TEST(SoundData, GameLoadsEveryRowFromTheLooseFiles)
         EXPECT_NE(gSoundTable[row].sound, nullptr) << row << " " << gSoundTable[row].path;
 }
 
-TEST(SoundData, GameLoadsEveryRowFromTheArchive)
+TEST_F(SoundData, GameLoadsEveryRowFromTheArchive)
 {
     std::string archive = std::string(KIPS_GAME_DIR) + "/data.vrx";
     if (!FileExists(archive))

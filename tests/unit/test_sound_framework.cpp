@@ -1,5 +1,6 @@
 // The sample sound framework stand-in without a device: voices, reuse,
 // positions on the sound clock, clamping, and creation failures.
+#include "game_state.h"
 #include "random.h"
 #include "sound_framework.h"
 #include "test_support.h"
@@ -12,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Each test starts from the game's state at load.
+using SoundFrameworkLifetime = GameStateTest;
+
 namespace {
 
 std::vector<SoundPlayRecord> gPlays;
@@ -21,7 +25,7 @@ void RecordPlay(const SoundPlayRecord& play, void*)
     gPlays.push_back(play);
 }
 
-class SoundFramework : public ::testing::Test {
+class SoundFramework : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -222,7 +226,7 @@ TEST_F(SoundFramework, CreationFailures)
     }
 }
 
-TEST(SoundFrameworkLifetime, SoundsOutliveTheirManager)
+TEST_F(SoundFrameworkLifetime, SoundsOutliveTheirManager)
 {
     SetSoundDeviceDisabled(true);
     CSoundManager* manager = new CSoundManager;

@@ -1,9 +1,10 @@
 // Real output: a clip played by id through the whole path into OpenAL Soft's
 // wave back end, which writes the device's mix to a file we then measure.
+#include "game_state.h"
 #include "options.h"
-#include "platform/windows/sound_windows.h"
 #include "sound.h"
 #include "test_support.h"
+#include "platform/windows/sound_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// Each test starts from the game's state at load.
+using SoundOutput = GameStateTest;
 
 namespace {
 
@@ -137,8 +141,11 @@ void WaitUntilQuiet(CSound* sound)
 
 } // namespace
 
-TEST(SoundOutput, PlayedClipReachesTheDeviceMix)
+TEST_F(SoundOutput, PlayedClipReachesTheDeviceMix)
 {
+    // OpenAL Soft reads ALSOFT_CONF at its first call in a process.
+    if (!InFreshProcess())
+        return;
     TempDir dir(true);
     std::string mixPath = dir.file("mix.wav");
     WriteWholeFile(dir.file("alsoft.conf"), "drivers = wave\n[wave]\nfile = " + mixPath + "\n");

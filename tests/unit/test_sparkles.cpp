@@ -1,21 +1,25 @@
 // The you-win sparkles: placement from window pixels, record reuse, the
 // shrinking count, the full table and the fade.
 #include "frame_timer.h"
+#include "game_state.h"
 #include "sparkles.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
+// Each test starts from the game's state at load.
+using Sparkles = GameStateTest;
+
 namespace {
 
-struct Sparkles {
+struct SparkleTable {
     MenuSparkle records[kMenuSparkles] = {};
     int32_t count = 0;
 };
 
-TEST(Sparkles, ClickPointBecomesTheOverlayCentre)
+TEST_F(Sparkles, ClickPointBecomesTheOverlayCentre)
 {
-    Sparkles s;
+    SparkleTable s;
     ASSERT_TRUE(SpawnSparkleInWindow(s.records, &s.count, 640.0f, 480.0f, 60.0f, 1280, 960));
     const Mat4& m = s.records[0].matrix;
     EXPECT_FLOAT_EQ(m.m[12], 320.0f);
@@ -33,9 +37,9 @@ TEST(Sparkles, ClickPointBecomesTheOverlayCentre)
     EXPECT_TRUE(std::isfinite(s.records[1].matrix.m[13]));
 }
 
-TEST(Sparkles, DeadRecordsAreReusedAndTheCountShrinks)
+TEST_F(Sparkles, DeadRecordsAreReusedAndTheCountShrinks)
 {
-    Sparkles s;
+    SparkleTable s;
     for (int i = 0; i < 3; i++)
         SpawnSparkleInWindow(s.records, &s.count, 10.0f, 10.0f, 50.0f, 640, 480);
     EXPECT_EQ(s.count, 3);
@@ -57,9 +61,9 @@ TEST(Sparkles, DeadRecordsAreReusedAndTheCountShrinks)
     EXPECT_FLOAT_EQ(s.records[0].life, 2.0f);
 }
 
-TEST(Sparkles, FullTableAddsNothing)
+TEST_F(Sparkles, FullTableAddsNothing)
 {
-    Sparkles s;
+    SparkleTable s;
     for (int i = 0; i < kMenuSparkles; i++)
         ASSERT_TRUE(SpawnSparkleInWindow(s.records, &s.count, 1.0f, 1.0f, 50.0f, 640, 480));
     EXPECT_EQ(s.count, 100);
@@ -69,9 +73,9 @@ TEST(Sparkles, FullTableAddsNothing)
     EXPECT_FLOAT_EQ(s.records[99].life, 1.25f);
 }
 
-TEST(Sparkles, CountsOutsideTheTableAreBounded)
+TEST_F(Sparkles, CountsOutsideTheTableAreBounded)
 {
-    Sparkles s;
+    SparkleTable s;
     s.count = 5000;
     for (MenuSparkle& r : s.records)
         r.life = 1.0f;
@@ -84,9 +88,9 @@ TEST(Sparkles, CountsOutsideTheTableAreBounded)
     EXPECT_EQ(s.count, 1);
 }
 
-TEST(Sparkles, FadeDuringTheLastSecond)
+TEST_F(Sparkles, FadeDuringTheLastSecond)
 {
-    Sparkles s;
+    SparkleTable s;
     SpawnSparkleInWindow(s.records, &s.count, 1.0f, 1.0f, 50.0f, 640, 480);
     gRawDt = 0.5f;
     const float alphas[] = {1.0f, 1.0f, 0.5f};

@@ -1,4 +1,5 @@
 // Spline paths: creation, handles, evaluation, walking and frames.
+#include "game_state.h"
 #include "spline.h"
 
 #include <cmath>
@@ -22,7 +23,10 @@ static SplineWalker* MakePath(std::initializer_list<Vec3> points)
     return walker;
 }
 
-TEST(Spline, CreationRefusesBadCountsAndSetsUpTheWalker)
+// Each test starts from the game's state at load.
+using Spline = GameStateTest;
+
+TEST_F(Spline, CreationRefusesBadCountsAndSetsUpTheWalker)
 {
     Vec3 p[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     EXPECT_EQ(CreateSplinePath(nullptr, 3), nullptr);
@@ -59,7 +63,7 @@ TEST(Spline, CreationRefusesBadCountsAndSetsUpTheWalker)
     EXPECT_EQ(one->t, 0.0f);
 }
 
-TEST(Spline, HandlesFollowTheChordThroughTheNeighbours)
+TEST_F(Spline, HandlesFollowTheChordThroughTheNeighbours)
 {
     SplineWalker* w = MakePath({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 5}});
     const SplinePoint* pts = w->path->points;
@@ -76,7 +80,7 @@ TEST(Spline, HandlesFollowTheChordThroughTheNeighbours)
     ExpectVec3(back->path->points[1].outHandle, 4, 1, 1);
 }
 
-TEST(Spline, BezierEvaluationMatchesTheBernsteinForm)
+TEST_F(Spline, BezierEvaluationMatchesTheBernsteinForm)
 {
     SplineWalker* w = MakePath({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
     const SplinePath* path = w->path;
@@ -112,7 +116,7 @@ TEST(Spline, BezierEvaluationMatchesTheBernsteinForm)
     ExpectVec3(e.up, 7, 7, 7, 0);
 }
 
-TEST(Spline, BSplineEvaluation)
+TEST_F(Spline, BSplineEvaluation)
 {
     SplineWalker* w = MakePath({{2, 3, 4}, {2, 3, 4}, {2, 3, 4}, {2, 3, 4}, {0, 0, 6}});
     SplinePath* path = w->path;
@@ -153,7 +157,7 @@ TEST(Spline, BSplineEvaluation)
     EXPECT_EQ(w->idx[3], 3);
 }
 
-TEST(Spline, WalkerKeepsTheRemainderAndStopsAtTheEnd)
+TEST_F(Spline, WalkerKeepsTheRemainderAndStopsAtTheEnd)
 {
     SplineWalker* w = MakePath({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
     w->speed = 0.5f;
@@ -204,7 +208,7 @@ TEST(Spline, WalkerKeepsTheRemainderAndStopsAtTheEnd)
     EXPECT_EQ(w->velocity, 0.0f); // the end handles make the derivative vanish
 }
 
-TEST(Spline, BranchesAndHistory)
+TEST_F(Spline, BranchesAndHistory)
 {
     // Point 0 branches to points 1 and 2.
     SplineWalker* w = MakePath({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
@@ -238,7 +242,7 @@ TEST(Spline, BranchesAndHistory)
     EXPECT_EQ(w->history, 1);
 }
 
-TEST(Spline, FramesAreOrthonormalAndPointAlongThePath)
+TEST_F(Spline, FramesAreOrthonormalAndPointAlongThePath)
 {
     SplineWalker* w = MakePath({{0, 0, 0}, {10, 0, 2}, {10, 10, 4}, {0, 10, 0}});
     w->speed = 0.7f;
@@ -260,7 +264,7 @@ TEST(Spline, FramesAreOrthonormalAndPointAlongThePath)
     }
 }
 
-TEST(Spline, TwoPointPathIsAStraightLineWithTangentsFromInsideTheEnds)
+TEST_F(Spline, TwoPointPathIsAStraightLineWithTangentsFromInsideTheEnds)
 {
     SplineWalker* w = MakePath({{1, 2, 3}, {1, 12, 3}});
     const SplinePoint* pts = w->path->points;
@@ -290,7 +294,7 @@ TEST(Spline, TwoPointPathIsAStraightLineWithTangentsFromInsideTheEnds)
     ExpectVec3(*m.Position(), 1, 12, 3);
 }
 
-TEST(Spline, VerticalTangentGivesADegenerateFrame)
+TEST_F(Spline, VerticalTangentGivesADegenerateFrame)
 {
     SplineWalker* w = MakePath({{0, 0, 0}, {0, 0, 10}});
     Mat4 m;
@@ -302,7 +306,7 @@ TEST(Spline, VerticalTangentGivesADegenerateFrame)
     ExpectVec3(*m.Up(), 0, 0, 0, 0);
 }
 
-TEST(Spline, FrameAheadLeavesTheWalkerAlone)
+TEST_F(Spline, FrameAheadLeavesTheWalkerAlone)
 {
     SplineWalker* w = MakePath({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
     w->t = 0.95f;
@@ -321,7 +325,7 @@ TEST(Spline, FrameAheadLeavesTheWalkerAlone)
         EXPECT_NEAR(ahead.m[i], direct.m[i], 1e-5f) << i;
 }
 
-TEST(Spline, PointQueries)
+TEST_F(Spline, PointQueries)
 {
     SplineWalker* w = MakePath({{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     SplinePath* path = w->path;

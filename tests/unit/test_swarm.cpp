@@ -1,15 +1,19 @@
 // Swarms: construction, the idle state, the flock step with and without free
 // flight, gravity, the diamond's corners and the firework bursts.
 #include "frame_timer.h"
+#include "game_state.h"
 #include "random.h"
 #include "swarm.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
+// Each test starts from the game's state at load.
+using SwarmTest = GameStateTest;
+
 namespace {
 
-TEST(Swarm, ConstructionScattersSpritesAndStaysIdle)
+TEST_F(SwarmTest, ConstructionScattersSpritesAndStaysIdle)
 {
     Swarm s(SwarmMenu, 200);
     EXPECT_FALSE(s.freeFlight);
@@ -45,7 +49,7 @@ TEST(Swarm, ConstructionScattersSpritesAndStaysIdle)
     empty.Update();
 }
 
-TEST(Swarm, PullAndDragOutsideTheRadius)
+TEST_F(SwarmTest, PullAndDragOutsideTheRadius)
 {
     Swarm s(SwarmMenu, 1);
     s.life = 1.0f;
@@ -63,7 +67,7 @@ TEST(Swarm, PullAndDragOutsideTheRadius)
     EXPECT_TRUE(a == 1.0f || (a >= 0.0f && a < 0.4f));
 }
 
-TEST(Swarm, FreeFlightKeepsTheSpeedApartFromTheNeighbourAndGravity)
+TEST_F(SwarmTest, FreeFlightKeepsTheSpeedApartFromTheNeighbourAndGravity)
 {
     for (int type : {SwarmMenu, SwarmFirework}) {
         Swarm s(type, 2);
@@ -88,7 +92,7 @@ TEST(Swarm, FreeFlightKeepsTheSpeedApartFromTheNeighbourAndGravity)
     }
 }
 
-TEST(Swarm, DiamondPointsAlongTheMotionWithATail)
+TEST_F(SwarmTest, DiamondPointsAlongTheMotionWithATail)
 {
     SwarmSprite sprite{};
     sprite.position = Vec3{100.0f, 50.0f, 0.0f};
@@ -113,7 +117,7 @@ TEST(Swarm, DiamondPointsAlongTheMotionWithATail)
     EXPECT_FLOAT_EQ(c[3][1], 50.0f);
 }
 
-class Fireworks : public testing::Test {
+class Fireworks : public GameStateTest {
 protected:
     void SetUp() override
     {

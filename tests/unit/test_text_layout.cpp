@@ -1,6 +1,7 @@
 // Text layout as a pure step from text to glyph quads and pen, on a fixture
 // font with fixed advances; and the renderer's formatting, measuring and
 // scale rules.
+#include "game_state.h"
 #include "text_renderer.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,10 @@ static int SlotOf(const TextQuad& q)
     return (int)(q.s0 * 2048 + 0.5f);
 }
 
-TEST(TextLayout, CentredAndRightAlignedLinesAlignEachLine)
+// Each test starts from the game's state at load.
+using TextLayout = GameStateTest;
+
+TEST_F(TextLayout, CentredAndRightAlignedLinesAlignEachLine)
 {
     auto font = FixedFont();
     Laid centred = Layout(font.get(), "ABCDEFGHIJ\nABCD", 320, 50, kTextAlignCentre);
@@ -81,7 +85,7 @@ TEST(TextLayout, CentredAndRightAlignedLinesAlignEachLine)
     EXPECT_FLOAT_EQ(Layout(font.get(), "ABC", 200, 0, 3).quads[0].left, 200);
 }
 
-TEST(TextLayout, WrapsAfterASpaceOnlyWhenTheNextWordPassesTheBound)
+TEST_F(TextLayout, WrapsAfterASpaceOnlyWhenTheNextWordPassesTheBound)
 {
     auto font = FixedFont();
     // "AB CD": after the space the pen is at 25, and CD reaches 45.
@@ -107,7 +111,7 @@ TEST(TextLayout, WrapsAfterASpaceOnlyWhenTheNextWordPassesTheBound)
     EXPECT_FLOAT_EQ(centred.quads[2].top, 20);
 }
 
-TEST(TextLayout, CaretEscapesPickSlots)
+TEST_F(TextLayout, CaretEscapesPickSlots)
 {
     auto font = FixedFont();
     struct Case {
@@ -145,7 +149,7 @@ TEST(TextLayout, CaretEscapesPickSlots)
     EXPECT_FLOAT_EQ(empty.quads[3].left, 10);
 }
 
-TEST(TextLayout, QuadsFollowScaleOffsetAndTextureRows)
+TEST_F(TextLayout, QuadsFollowScaleOffsetAndTextureRows)
 {
     auto font = FixedFont();
     font->glyphs[70].xOffset = 3;
@@ -166,7 +170,7 @@ TEST(TextLayout, QuadsFollowScaleOffsetAndTextureRows)
     EXPECT_FLOAT_EQ(laid.pen.cursor.y, 40);
 }
 
-TEST(TextLayout, WidthsStopAtRealLineFeedsAndSpacesOnly)
+TEST_F(TextLayout, WidthsStopAtRealLineFeedsAndSpacesOnly)
 {
     auto font = FixedFont();
     const unsigned char* text = (const unsigned char*)"AB^010CD\nEF";
@@ -176,7 +180,7 @@ TEST(TextLayout, WidthsStopAtRealLineFeedsAndSpacesOnly)
     EXPECT_FLOAT_EQ(MeasureGlyphRun(font.get(), 1, (const unsigned char*)"AB CD", true), 20);
 }
 
-class Renderer : public ::testing::Test {
+class Renderer : public GameStateTest {
 protected:
     void SetUp() override
     {

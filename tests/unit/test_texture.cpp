@@ -1,6 +1,7 @@
 // The texture table without a GL context: its rows, loading, paths and the
 // small helpers; and the built data set against the table.
 #include "archive.h"
+#include "game_state.h"
 #include "image.h"
 #include "jpeg_encode.h"
 #include "test_support.h"
@@ -90,7 +91,10 @@ static std::string SolidJpeg(int width, int height, int r, int g, int b)
     return EncodeJpeg(rgb.data(), width, height, 3, 95);
 }
 
-TEST(TextureTable, RowsHoldTheirNamesAndFlags)
+// Each test starts from the game's state at load.
+using TextureTable = GameStateTest;
+
+TEST_F(TextureTable, RowsHoldTheirNamesAndFlags)
 {
     std::vector<std::string> names = ExpectedNames();
     std::vector<int> flags = ExpectedFlags();
@@ -107,7 +111,7 @@ TEST(TextureTable, RowsHoldTheirNamesAndFlags)
     EXPECT_EQ(gTextureTable[119].name, nullptr);
 }
 
-TEST(TextureTable, InfoForKnownAndUnknownIds)
+TEST_F(TextureTable, InfoForKnownAndUnknownIds)
 {
     const char* name = "x";
     int width = 5, height = 5;
@@ -128,7 +132,7 @@ TEST(TextureTable, InfoForKnownAndUnknownIds)
     EXPECT_FALSE(GetTextureInfo(-1, nullptr, nullptr, nullptr));
 }
 
-TEST(TextureTable, PathsAreBoundedAndLongNamesRefused)
+TEST_F(TextureTable, PathsAreBoundedAndLongNamesRefused)
 {
     char out[256];
     ASSERT_TRUE(BuildTexturePath("cell1", out));
@@ -144,7 +148,7 @@ TEST(TextureTable, PathsAreBoundedAndLongNamesRefused)
     EXPECT_FALSE(BuildTextureMipPath(longest.c_str(), 3, out));
 }
 
-TEST(TextureTable, LoadFillsRowsWithPicturesAndLeavesTheRestSilently)
+TEST_F(TextureTable, LoadFillsRowsWithPicturesAndLeavesTheRestSilently)
 {
     TempDir dir(true);
     mkdir("textures", 0755);
@@ -191,7 +195,7 @@ TEST(TextureTable, LoadFillsRowsWithPicturesAndLeavesTheRestSilently)
     EXPECT_EQ(gHighestTextureId, 118);
 }
 
-TEST(TextureTable, InternalFormatsByFlags)
+TEST_F(TextureTable, InternalFormatsByFlags)
 {
     struct Case {
         int flags, format;
@@ -204,7 +208,7 @@ TEST(TextureTable, InternalFormatsByFlags)
         EXPECT_EQ(TextureInternalFormat(c.flags), c.format) << std::hex << c.flags;
 }
 
-TEST(TextureTable, UncalledHelpersFindAndWrap)
+TEST_F(TextureTable, UncalledHelpersFindAndWrap)
 {
     EXPECT_EQ(FindTextureByName("cell1"), 1);
     EXPECT_EQ(FindTextureByName("player_Kip"), 3);
@@ -258,7 +262,7 @@ static bool PicturesAreBuilt(std::string* why)
 
 // Loads the built data.vrx from a folder holding nothing else, so that no
 // loose file can stand in for a missing entry.
-class DataSet : public testing::Test {
+class DataSet : public GameStateTest {
 protected:
     void SetUp() override
     {

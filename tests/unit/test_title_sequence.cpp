@@ -1,10 +1,14 @@
 // The title sequence: stage timing without and with a skip, the curtain and
 // fades, the switch to the title and the main menu, and the page fade.
 #include "frame_timer.h"
+#include "game_state.h"
 #include "menu.h"
 #include "title_sequence.h"
 
 #include <gtest/gtest.h>
+
+// Each test starts from the game's state at load.
+using TitleSequence = GameStateTest;
 
 namespace {
 
@@ -21,7 +25,7 @@ float RunUntilStage(Menu* menu, int stage, float dt, float limit)
     return t;
 }
 
-TEST(TitleSequence, WithoutClicksTheFadeStartsAfterFifteenSecondsAndTheTitleFollows)
+TEST_F(TitleSequence, WithoutClicksTheFadeStartsAfterFifteenSecondsAndTheTitleFollows)
 {
     Menu menu;
     const float dt = 1.0f / 60.0f;
@@ -47,7 +51,7 @@ TEST(TitleSequence, WithoutClicksTheFadeStartsAfterFifteenSecondsAndTheTitleFoll
     EXPECT_EQ(menu.screen, 1);
 }
 
-TEST(TitleSequence, TheCurtainOpensToOneHalfInStageThree)
+TEST_F(TitleSequence, TheCurtainOpensToOneHalfInStageThree)
 {
     Menu menu;
     RunUntilStage(&menu, 3, 0.01f, 30.0f);
@@ -63,7 +67,7 @@ TEST(TitleSequence, TheCurtainOpensToOneHalfInStageThree)
     EXPECT_FLOAT_EQ(gCurtain, 1.0f);
 }
 
-TEST(TitleSequence, AClickOnTheSplashJumpsToTheFadeOut)
+TEST_F(TitleSequence, AClickOnTheSplashJumpsToTheFadeOut)
 {
     Menu menu;
     RunUntilStage(&menu, 2, 0.02f, 30.0f);
@@ -80,7 +84,7 @@ TEST(TitleSequence, AClickOnTheSplashJumpsToTheFadeOut)
     EXPECT_EQ(menu.screen, 1);
 }
 
-TEST(TitleSequence, AdvancingFromTheTitleShowsTheMainMenuAndTheFadeRunsOn)
+TEST_F(TitleSequence, AdvancingFromTheTitleShowsTheMainMenuAndTheFadeRunsOn)
 {
     Menu menu;
     gTitleStage = 9;
@@ -96,7 +100,7 @@ TEST(TitleSequence, AdvancingFromTheTitleShowsTheMainMenuAndTheFadeRunsOn)
     EXPECT_EQ(gTitleStage, 10);
 }
 
-TEST(TitleSequence, PagesFadeInAndOutInAFifthOfASecond)
+TEST_F(TitleSequence, PagesFadeInAndOutInAFifthOfASecond)
 {
     Menu menu;
     gTitleStage = 10;

@@ -2,12 +2,28 @@
 #include "fixed_step_clock.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
-static int sStepMs = -1; // -1 before the variable is read, 0 for the real clock
+static int sStepMs = -1; // -1 before the variables are read, 0 for the real clock
 static int64_t sFrames = 0;
 static int64_t sHoldAt = -1;
+static bool sHeld = false;      // the last paced frame stood still
+static bool sAnnounced = false; // the current hold has been printed
+
+// A whole number from low to high, or -1.
+static long WholeNumber(const char* text, long low, long high)
+{
+    if (!text || !*text)
+        return -1;
+    char* end = nullptr;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (errno != 0 || *end != 0 || value < low || value > high)
+        return -1;
+    return value;
+}
 
 static int StepMs()
 {
@@ -17,14 +33,20 @@ static int StepMs()
     const char* text = getenv("KIPS_FRAME_STEP_MS");
     if (!text || !*text)
         return sStepMs;
-    char* end = nullptr;
-    errno = 0;
-    long value = strtol(text, &end, 10);
-    if (errno == 0 && *end == 0 && value >= 1 && value <= 1000)
+    long value = WholeNumber(text, 1, 1000);
+    if (value > 0)
         sStepMs = (int)value;
     else
         printf("KIPS_FRAME_STEP_MS is not a whole number of milliseconds from 1 to 1000; "
                "the real clock runs\n");
+    const char* hold = getenv("KIPS_FRAME_HOLD_AT");
+    if (sStepMs > 0 && hold && *hold) {
+        long frame = WholeNumber(hold, 0, 1000000000L);
+        if (frame >= 0)
+            HoldFixedStepClockAt(frame);
+        else
+            printf("KIPS_FRAME_HOLD_AT is not a whole number of frames; the clock runs on\n");
+    }
     return sStepMs;
 }
 
@@ -42,9 +64,16 @@ void FixedStepFramePaced()
 {
     if (!FixedStepClockOn())
         return;
-    if (sHoldAt >= 0 && sFrames >= sHoldAt)
+    sHeld = sHoldAt >= 0 && sFrames >= sHoldAt;
+    if (!sHeld) {
+        sFrames++;
         return;
-    sFrames++;
+    }
+    if (!sAnnounced) {
+        sAnnounced = true;
+        printf("frame clock: held at frame %" PRId64 "\n", sFrames);
+        fflush(stdout);
+    }
 }
 
 int64_t FixedStepFrames()
@@ -55,6 +84,12 @@ int64_t FixedStepFrames()
 void HoldFixedStepClockAt(int64_t frame)
 {
     sHoldAt = frame;
+    sAnnounced = false;
+}
+
+bool FixedStepClockHeld()
+{
+    return sHeld;
 }
 
 void ResetFixedStepClock()
@@ -62,4 +97,6 @@ void ResetFixedStepClock()
     sStepMs = -1;
     sFrames = 0;
     sHoldAt = -1;
+    sHeld = false;
+    sAnnounced = false;
 }

@@ -3,11 +3,17 @@
 // number of paced frames times that step instead of the real time, so every
 // frame lasts exactly one step however busy the machine is. Frame pacing still
 // sleeps on the real clock, so a run stays watchable. Unset, the real clock runs.
+//
+// KIPS_FRAME_HOLD_AT, a whole number of frames, holds the clock from the start
+// once it has advanced that far (as HoldFixedStepClockAt does). Whenever the
+// clock first stands still at a hold it prints "frame clock: held at frame N":
+// by then frame N has been drawn, and later frames show the same world.
 #pragma once
 
 #include <cstdint>
 
-// Whether the variable asked for the fixed step (read once, on first use).
+// Whether the variable asked for the fixed step (read once, on first use,
+// with the hold variable).
 bool FixedStepClockOn();
 
 // Frames paced so far times the step, in microseconds.
@@ -25,5 +31,8 @@ int64_t FixedStepFrames();
 // negative frame lets it run again.
 void HoldFixedStepClockAt(int64_t frame);
 
-// Forgets the variable's value, the frames and the hold (for tests).
+// Whether the last paced frame stood still at a hold.
+bool FixedStepClockHeld();
+
+// Forgets the variables' values, the frames and the hold (for tests).
 void ResetFixedStepClock();

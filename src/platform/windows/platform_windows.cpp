@@ -1,5 +1,6 @@
 // The Windows side of the platform seam, for KipsProject.
 #include "platform/platform.h"
+#include "platform_windows.h"
 
 #include "directx_notice.h"
 #include "file_bytes.h"
@@ -12,7 +13,7 @@
 #include <GL/gl.h>
 #include <cstring>
 
-static uint32_t sClockBase = 0;
+uint32_t gClockBase = 0;
 
 int PlatformStartup()
 {
@@ -33,9 +34,9 @@ uint32_t ElapsedMilliseconds()
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&count);
     uint32_t ms = (uint32_t)(int64_t)(count.QuadPart * 1000 / frequency.QuadPart);
-    if (sClockBase == 0)
-        sClockBase = ms;
-    return ms - sClockBase;
+    if (gClockBase == 0)
+        gClockBase = ms;
+    return ms - gClockBase;
 }
 
 void PlatformPaceFrame(uint32_t minMs)

@@ -1,0 +1,139 @@
+// The test drivers' commands on standard input and their shared console lines.
+#include "driver_control.h"
+
+#include "fixed_step_clock.h"
+#include "input.h"
+#include "startup.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static DriverReport sReport = nullptr;
+static DriverCommand sCommand = nullptr;
+static bool sInputOpen = true;
+static std::string sPending;
+static int64_t sFramesRun = 0;
+static bool sWasHeld = false;
+static bool sHoldEvents = false;
+static uint8_t sKeysShown[256];
+
+void StartDriverControl(DriverReport report, DriverCommand command)
+{
+    sReport = report;
+    sCommand = command;
+    memset(sKeysShown, 0, sizeof sKeysShown);
+}
+
+int64_t DriverFrame()
+{
+    return FixedStepClockOn() ? FixedStepFrames() : sFramesRun;
+}
+
+bool DriverClockAdvanced()
+{
+    return !FixedStepClockOn() || !FixedStepClockHeld();
+}
+
+void DriverEvent()
+{
+    if (!sHoldEvents || !FixedStepClockOn())
+        return;
+    HoldFixedStepClockAt(FixedStepFrames());
+    sWasHeld = false; // reported as a hold of its own
+}
+
+static void Report()
+{
+    if (sReport)
+        sReport();
+}
+
+static void RunCommand(const char* line)
+{
+    long long frame = 0;
+    char extra = 0;
+    if (!strcmp(line, "hold")) {
+        HoldFixedStepClockAt(FixedStepFrames());
+        sWasHeld = false; // the new hold reports too
+    } else if (sscanf(line, "hold %lld %c", &frame, &extra) == 1 && frame >= 0) {
+        HoldFixedStepClockAt(frame);
+        sWasHeld = false;
+    } else if (!strcmp(line, "run")) {
+        HoldFixedStepClockAt(-1);
+    } else if (!strcmp(line, "events hold")) {
+        sHoldEvents = true;
+    } else if (!strcmp(line, "events run")) {
+        sHoldEvents = false;
+    } else if (!strcmp(line, "frame")) {
+        printf("clock: frame %" PRId64 "\n", DriverFrame());
+    } else if (!strcmp(line, "report")) {
+        Report();
+    } else if (!sCommand || !sCommand(line)) {
+        printf("driver: unknown command %s\n", line);
+    }
+}
+
+// The whole lines waiting on standard input; a partial line waits for its end.
+static void ReadCommands()
+{
+    while (sInputOpen) {
+        pollfd in = {0, POLLIN, 0};
+        if (poll(&in, 1, 0) <= 0 || !(in.revents & (POLLIN | POLLHUP)))
+            break;
+        char buffer[512];
+        ssize_t n = read(0, buffer, sizeof buffer);
+        if (n <= 0) {
+            sInputOpen = false;
+            // A journey that hands commands through a pipe and then goes away
+            // takes its driver with it.
+            struct stat st;
+            if (fstat(0, &st) == 0 && S_ISFIFO(st.st_mode)) {
+                printf("driver: standard input closed\n");
+                Quit(0);
+            }
+            break;
+        }
+        sPending.append(buffer, (size_t)n);
+    }
+    size_t end;
+    while ((end = sPending.find('\n')) != std::string::npos) {
+        std::string line = sPending.substr(0, end);
+        sPending.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            RunCommand(line.c_str());
+    }
+}
+
+static void ShowKeys()
+{
+    if (!memcmp(sKeysShown, gKeyDown, sizeof sKeysShown))
+        return;
+    memcpy(sKeysShown, gKeyDown, sizeof sKeysShown);
+    std::string line = "keys: down";
+    for (int key = 0; key < 256; key++)
+        if (gKeyDown[key])
+            line += " " + std::to_string(key);
+    printf("%s\n", line.c_str());
+}
+
+void DriverControlFrame()
+{
+    sFramesRun++;
+    int64_t frame = DriverFrame();
+    ShowKeys();
+    bool held = FixedStepClockHeld();
+    if (held && !sWasHeld) {
+        Report(); // the state the clock stands still at
+        printf("clock: holding at frame %" PRId64 "\n", frame);
+    }
+    sWasHeld = held;
+    ReadCommands();
+    fflush(stdout);
+}

@@ -1,0 +1,51 @@
+// What every test driver shares: commands on standard input between frames,
+// over the fixed-step frame clock (src/platform/linux/fixed_step_clock.h),
+// and the console lines a journey waits for.
+//
+// Standard input, one command a line, read between frames and never waited
+// for (without one nothing is read; when a pipe on it closes, the driver
+// quits with status 0):
+//   hold N    the clock stands still once it has advanced N frames
+//   hold      ... at the frame it has reached
+//   run       the clock runs again
+//   frame     prints "clock: frame N"
+//   report    prints the driver's state lines
+//   events hold   from now on every event of the driver (a mode change, a
+//                 portal chosen: each driver says which) holds the clock at the
+//                 frame it happened in, so a journey can name frames after it
+//   events run    events no longer hold the clock
+// Any other line goes to the driver's own command handler, or is refused with
+// "driver: unknown command ...".
+//
+// Console lines, besides the driver's own:
+//   frame clock: held at frame N   the clock's own line, once per hold, when it
+//                                  first stands still (at the start of a frame)
+//   clock: holding at frame N      at the end of that frame, after the driver's
+//                                  state lines: the world stands still at frame N
+//   clock: frame N                 the answer to "frame"
+//   keys: down C1 C2 ...           after every frame in which the set of keys
+//                                  held changed, their key codes in rising order
+#pragma once
+
+#include <cstdint>
+
+typedef void (*DriverReport)();
+// True when the handler knew the line.
+typedef bool (*DriverCommand)(const char* line);
+
+// Before the main loop.
+void StartDriverControl(DriverReport report, DriverCommand command = nullptr);
+
+// After every OnIdle: carries out the waiting commands and prints the lines above.
+void DriverControlFrame();
+
+// After printing an event line: with "events hold", the world stands still
+// from the end of this frame on.
+void DriverEvent();
+
+// The frames the clock has advanced over (with the clock off, the frames run).
+int64_t DriverFrame();
+
+// Whether the clock advanced at the start of the frame being run (false while
+// it is held); true with the clock off.
+bool DriverClockAdvanced();
