@@ -1,5 +1,6 @@
 #include "frame_update.h"
 #include "input.h"
+#include "input_routing.h"
 #include "buttons.h"
 #include "level_records.h"
 #include "menu.h"
