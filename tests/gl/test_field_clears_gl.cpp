@@ -22,22 +22,37 @@ namespace {
 class FieldClears : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureGlWindow(); }
+    // A world of its own, one rider in it; what was there before comes back
+    // at the end (a rider left in gPlayers would change the index of the
+    // next one made).
     void SetUp() override
     {
-        if (!gField)
-            gField = new CellField(200, 200);
-        if (!gBoss)
-            gBoss = new Boss;
-        if (!gHub)
-            gHub = new Hub;
-        if (!gPlayer1) {
-            gPlayer1 = new Player;
-            gPlayer1->index = 0;
-        }
-        if (!gMenu)
-            gMenu = new Menu;
+        saved = {gField, gBoss, gHub, gMenu, gPlayer1, gPlayer2, gPlayers};
+        gPlayers = nullptr;
+        gField = new CellField(200, 200);
+        gBoss = new Boss;
+        gHub = new Hub;
+        gMenu = new Menu;
+        gPlayer1 = new Player;
+        gPlayer1->index = 0;
+        gPlayer2 = nullptr;
     }
-    void TearDown() override { Reset(); }
+    void TearDown() override
+    {
+        Reset();
+        delete gPlayer1;
+        delete gMenu;
+        delete gHub;
+        delete gBoss;
+        delete gField;
+        gField = saved.field;
+        gBoss = saved.boss;
+        gHub = saved.hub;
+        gMenu = saved.menu;
+        gPlayer1 = saved.player1;
+        gPlayer2 = saved.player2;
+        gPlayers = saved.players;
+    }
     // A one-player game in the middle of a level, its graph part filled.
     static void StartCase()
     {
@@ -58,6 +73,13 @@ protected:
         gLevelStartClock = -1.0f;
         gGraphSampleCount = 0;
     }
+    struct {
+        CellField* field;
+        Boss* boss;
+        Hub* hub;
+        Menu* menu;
+        Player *player1, *player2, *players;
+    } saved{};
     TempDir folder{true}; // the level end writes the save file here
 };
 
