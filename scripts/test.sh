@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+python3 scripts/check_floors.py # no include from a floor above its own
 
 run_suite() {
   local dir=$1

@@ -3,7 +3,7 @@
 #include "archive.h"
 
 #include "platform/platform.h"
-#include "startup.h"
+#include "window.h"
 
 #include <cstdio>
 #include <cstdlib>

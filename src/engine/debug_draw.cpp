@@ -1,7 +1,7 @@
 // Debug drawing: outlines, a grid and stroke text.
 #include "debug_draw.h"
 
-#include "startup.h"
+#include "window.h"
 
 #include <GL/freeglut.h>
 #include <cstdarg>

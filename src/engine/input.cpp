@@ -1,8 +1,5 @@
-// Key states with shift partners and per-frame edges; mouse routing.
+// Key states with shift partners and per-frame edges, and the joystick's state.
 #include "input.h"
-
-#include "frame_update.h"
-#include "menu.h"
 
 uint8_t gKeyDown[256];
 uint8_t gKeyPressed[256];
@@ -34,32 +31,10 @@ int KeyPartner(int key)
 void SetKeyState(int key, int down)
 {
     key &= 0xFF;
-    if (down)
-        HandleEscape(key);
     gKeyDown[key] = (uint8_t)down;
     int partner = KeyPartner(key);
     if (partner >= 0)
         gKeyDown[partner] = (uint8_t)down;
-}
-
-// The pause screen is the menu's screen from the moment the game pauses: a
-// click before the HUD's next frame must not reach the screen the menu was
-// on before the game started.
-static void Pause()
-{
-    gPaused = 1;
-    if (gMenu)
-        gMenu->screen = ScreenPause;
-}
-
-void HandleEscape(int key)
-{
-    if (key != kKeyEscape || (gGameMode != 2 && gGameMode != 3))
-        return;
-    if (gPaused)
-        gPaused = 0;
-    else
-        Pause();
 }
 
 void UpdateKeyEdges(int key)
@@ -83,41 +58,4 @@ void StoreJoystick(int32_t buttons, float axis0, float axis1, float axis2, float
     gJoyAxes[3] = axis3;
     gJoyButtonsPrev = gJoyButtons;
     gJoyButtons = buttons;
-}
-
-MouseRoute RouteMouseButton(int gameMode, bool paused)
-{
-    if (gameMode == 0)
-        return MouseRoute::Menu;
-    if (gameMode == 2 || gameMode == 3)
-        return paused ? MouseRoute::Menu : MouseRoute::Pause;
-    return MouseRoute::Nothing;
-}
-
-bool MotionReachesMenu(int gameMode, bool paused)
-{
-    return gameMode == 0 || paused;
-}
-
-void HandleMouseButton(int, int state, int x, int y)
-{
-    if (state != 0)
-        return;
-    switch (RouteMouseButton(gGameMode, gPaused)) {
-    case MouseRoute::Menu:
-        if (gMenu)
-            gMenu->Click(x, y);
-        break;
-    case MouseRoute::Pause:
-        Pause();
-        break;
-    case MouseRoute::Nothing:
-        break;
-    }
-}
-
-void HandleMouseMotion(int x, int y)
-{
-    if (gMenu && MotionReachesMenu(gGameMode, gPaused))
-        gMenu->Hover(x, y);
 }

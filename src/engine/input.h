@@ -1,4 +1,5 @@
-// Keyboard, mouse and joystick state, polled by the frame update.
+// Keyboard and joystick state, polled by the frame update. Where a key or a
+// mouse event goes beyond its state is the program's (app/input_routing).
 #pragma once
 
 #include <cstdint>
@@ -23,25 +24,13 @@ extern int32_t gJoyButtonsPrev;
 extern float gJoyAxes[4];
 
 // Sets a key and its shifted or unshifted partner ('a' and 'A', '1' and '!').
+// The key callbacks route a key going down (HandleEscape) just before it.
 void SetKeyState(int key, int down);
-
-// Escape toggles the pause in the hub and in levels.
-void HandleEscape(int key);
 
 // Derives one key's edges for this frame.
 void UpdateKeyEdges(int key);
 
 void StoreJoystick(int32_t buttons, float axis0, float axis1, float axis2, float axis3);
-
-// GLUT mouse events (window pixels, y down): to the menu in game mode 0 and
-// on the pause screen; a click in an unpaused hub or level pauses it.
-void HandleMouseButton(int button, int state, int x, int y);
-void HandleMouseMotion(int x, int y);
-
-// Where a button going down goes in a game mode and pause state.
-enum class MouseRoute { Nothing, Menu, Pause };
-MouseRoute RouteMouseButton(int gameMode, bool paused);
-bool MotionReachesMenu(int gameMode, bool paused);
 
 // The partner of a key code, or -1 when it has none.
 int KeyPartner(int key);

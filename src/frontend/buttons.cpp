@@ -3,8 +3,8 @@
 #include "buttons.h"
 
 #include "language.h"
-#include "startup.h"
 #include "text_lines.h"
+#include "window.h"
 
 #include <GL/freeglut.h>
 

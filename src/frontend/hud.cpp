@@ -5,14 +5,16 @@
 #include "boss.h"
 #include "camera.h"
 #include "carousel.h"
+#include "carousel_drawing.h"
 #include "cell_field.h"
 #include "frame_timer.h"
-#include "frame_update.h"
+#include "game_mode.h"
 #include "hud_graph.h"
 #include "matrix.h"
 #include "menu.h"
 #include "player.h"
 #include "random.h"
+#include "screen_flash.h"
 #include "sound.h"
 #include "texture.h"
 
@@ -22,10 +24,6 @@ float gPauseFade = 0.0f;
 float gCompassPhase = 0.0f;
 float gMeterBlink = 0.0f;
 float gShieldWave = 0.0f;
-
-float gFlashAlpha = 0.0f;
-float gFlashRate = 1.0f;
-Vec4 gFlashColor = {1.0f, 1.0f, 1.0f, 1.0f};
 
 const Vec4 gMeterHues[3] = {
     {1.0f, 0.3f, 0.0f, 0.3f}, // HEALTH

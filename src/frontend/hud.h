@@ -2,6 +2,7 @@
 // shields row, living-cell graph, carousel, level banner, screen flash and
 // the pause presentation; also the shared 2-D quad and disc.
 #pragma once
+#include "screen_flash.h" // the flash that StepFlash and DrawFlash fade and draw
 #include "vector.h"
 
 #include <cstdint>
@@ -11,12 +12,6 @@ extern float gPauseFade;
 extern float gCompassPhase; // degrees 0 to 360, the compass pulse
 extern float gMeterBlink;   // 0 to 1, falls 1 per second and wraps
 extern float gShieldWave;   // 0 to 1, rises 0.2 per second and wraps
-
-// The full-screen flash: started by the hub and the level start, faded here
-// by gFlashRate per second. Alpha 0, rate 1, opaque white at load.
-extern float gFlashAlpha;
-extern float gFlashRate;
-extern Vec4 gFlashColor;
 
 // HEALTH, AMMO, ATTITUDE in that order.
 extern const Vec4 gMeterHues[3];

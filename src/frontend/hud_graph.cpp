@@ -14,6 +14,11 @@ int32_t gGraphSamples[kGraphSamples] = {};
 int32_t gGraphHead = 0;
 float gGraphTimer = 0.0f;
 
+void RestartCellGraph()
+{
+    gGraphSampleCount = 0;
+}
+
 int StepCellGraph(int32_t livingCount)
 {
     gGraphTimer += gDt;

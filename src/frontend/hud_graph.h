@@ -1,5 +1,6 @@
-// The HUD's graph of living cells over time. The field restarts it whenever
-// it is cleared; the HUD fills and draws it.
+// The HUD's graph of living cells over time. It restarts whenever the field
+// is cleared (the level start, the game start and the level end each restart
+// it beside the field's clear); the HUD fills and draws it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,10 @@ extern int32_t gGraphSampleCount;
 extern int32_t gGraphSamples[kGraphSamples]; // ring of living-cell counts
 extern int32_t gGraphHead;   // next entry to write, 0 to 59; also the oldest sample
 extern float gGraphTimer;    // seconds towards the next sample, 0 to 1
+
+// Starts the graph again: no samples taken (the ring's entries stay and are
+// overwritten one per frame).
+void RestartCellGraph();
 
 // One frame's sampling on gDt: a sample every frame until the ring holds 60
 // since the last restart, then one a second. Returns the highlighted bar

@@ -5,8 +5,9 @@
 #include "carousel.h"
 #include "cell_field.h"
 #include "frame_timer.h"
-#include "frame_update.h"
+#include "game_mode.h"
 #include "help_pages.h"
+#include "hud_graph.h"
 #include "language.h"
 #include "level_records.h"
 #include "save_games.h"
@@ -394,8 +395,10 @@ void Menu::StartGame()
     // countdown of its level, no pause time scale.
     gLevelCountdown = 0.0f;
     gTimeScale = 1.0f;
-    if (gField)
+    if (gField) {
         gField->Clear();
+        RestartCellGraph();
+    }
     ResetLevelRecords();
     gPlayers = gPlayer1;
     if (gPlayer2)

@@ -4,8 +4,8 @@
 #include "frame_timer.h"
 #include "random.h"
 #include "sound.h"
-#include "startup.h"
 #include "texture.h"
+#include "window.h"
 
 #include <GL/freeglut.h>
 

@@ -7,7 +7,7 @@
 #include "carousel.h"
 #include "cell_field.h"
 #include "frame_timer.h"
-#include "frame_update.h"
+#include "game_mode.h"
 #include "player.h"
 #include "random.h"
 #include "sound.h"

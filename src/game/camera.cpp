@@ -3,7 +3,7 @@
 #include "camera.h"
 
 #include "frame_timer.h"
-#include "frame_update.h"
+#include "game_mode.h"
 #include "hub.h"
 #include "player.h"
 

@@ -3,7 +3,6 @@
 #include "cell_field.h"
 
 #include "frame_timer.h"
-#include "hud_graph.h"
 #include "input.h"
 #include "random.h"
 #include "sound.h"
@@ -40,7 +39,6 @@ CellField::~CellField()
 
 void CellField::Clear()
 {
-    gGraphSampleCount = 0;
     for (int i = 0; i < cellCount; i++) {
         cells[i].markers = 0;
         cells[i].history = 0;

@@ -52,7 +52,8 @@ public:
     CellField(const CellField&) = delete;
     CellField& operator=(const CellField&) = delete;
 
-    // Every cell dead and unmarked; restarts the HUD's living-cell graph.
+    // Every cell dead and unmarked. Whoever clears the field in play also
+    // restarts the HUD's living-cell graph (RestartCellGraph).
     void Clear();
     // A random first generation: one draw per interior cell (rows and
     // columns 1 to 78, row-major), alive with probability 0.05.

@@ -7,11 +7,11 @@
 #include "carousel.h"
 #include "cell_field.h"
 #include "frame_timer.h"
-#include "frame_update.h"
-#include "hud.h"
+#include "game_mode.h"
 #include "input.h"
 #include "player.h"
 #include "random.h"
+#include "screen_flash.h"
 #include "setbacks.h"
 #include "sound.h"
 
@@ -204,13 +204,13 @@ void BeginLevel()
     PlaySoundId(29 + gLevelRecords[level].entryNumber, 0.9f, 0.9f + 0.2f * r);
 }
 
-void Hub::UpdateLevelStart()
+bool Hub::UpdateLevelStart()
 {
     if (gSelectedLevel < 0)
-        return;
+        return false;
     if (gSelectedLevel >= kLevelCount) { // nothing chooses such a portal
         gSelectedLevel = -1;
-        return;
+        return false;
     }
     if (gLevelStartClock < 0.0f) { // the flight's first frame
         gLevelStartClock = 0.0f;
@@ -255,6 +255,9 @@ void Hub::UpdateLevelStart()
         Mat4Copy(&p->draw, &m);
     }
 
-    if (gLevelStartClock > kFlightSeconds)
+    if (gLevelStartClock > kFlightSeconds) {
         BeginLevel();
+        return true;
+    }
+    return false;
 }

@@ -27,8 +27,9 @@ public:
     // riders inside the arena.
     void UpdateSelect();
     // Game mode 2: the flight along the chosen portal's path, and at its end
-    // the start of the level (mode 3).
-    void UpdateLevelStart();
+    // the start of the level (mode 3). True in the frame the level began, so
+    // that the frame step can restart what the HUD keeps of the last field.
+    bool UpdateLevelStart();
     // Ground, wall, dome and portals (game modes 1 and 2, before the riders).
     void Draw();
     // The seven tubes and the icons of the open portals.

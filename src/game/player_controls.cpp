@@ -6,7 +6,7 @@
 #include "camera.h"
 #include "cell_field.h"
 #include "frame_timer.h"
-#include "frame_update.h"
+#include "game_mode.h"
 #include "input.h"
 #include "platform/platform.h"
 #include "random.h"

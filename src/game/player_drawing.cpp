@@ -4,7 +4,7 @@
 #include "player.h"
 
 #include "emitter.h"
-#include "frame_update.h"
+#include "game_mode.h"
 #include "random.h"
 #include "shell_quad.h"
 #include "texture.h"

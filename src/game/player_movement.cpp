@@ -5,7 +5,7 @@
 
 #include "cell_field.h"
 #include "frame_timer.h"
-#include "frame_update.h"
+#include "game_mode.h"
 #include "random.h"
 #include "sound.h"
 

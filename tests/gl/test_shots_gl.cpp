@@ -6,6 +6,7 @@
 #include "bubble.h"
 #include "camera.h"
 #include "carousel.h"
+#include "carousel_drawing.h"
 #include "cell_field.h"
 #include "emitter.h"
 #include "frame_timer.h"

@@ -3,7 +3,6 @@
 #include "cell_field.h"
 #include "frame_timer.h"
 #include "game_state.h"
-#include "hud_graph.h"
 #include "input.h"
 #include "random.h"
 
@@ -320,14 +319,12 @@ TEST_F(FieldTest, OneSizzleBetweenGenerations)
 
 TEST_F(FieldTest, ClearLeavesNothingBehind)
 {
-    gGraphSampleCount = 37;
     for (int i = 0; i < field.cellCount; i++) {
         field.cells[i].markers = 0xFF;
         field.cells[i].history = 0xFF;
         field.cells[i].frozenTime = 3.0f;
     }
     field.Clear();
-    EXPECT_EQ(gGraphSampleCount, 0);
     for (int i = 0; i < field.cellCount; i++) {
         ASSERT_EQ(field.cells[i].markers, 0);
         ASSERT_EQ(field.cells[i].history, 0);

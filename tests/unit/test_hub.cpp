@@ -10,7 +10,6 @@
 #include "game_state.h"
 #include "hub.h"
 #include "hud.h"
-#include "hud_graph.h"
 #include "input.h"
 #include "menu.h"
 #include "player.h"
@@ -49,11 +48,12 @@ void PlaceRider(Player* p, float x, float y, float z = 0.0f)
 }
 
 // Runs the hub's own steps (not the riders') for one frame of dt seconds.
-void HubFrame(float dt)
+// Whether the level began in the frame.
+bool HubFrame(float dt)
 {
     gDt = dt;
     gHub->UpdateSelect();
-    gHub->UpdateLevelStart();
+    return gHub->UpdateLevelStart();
 }
 
 } // namespace
@@ -290,11 +290,11 @@ TEST_F(HubTest, AfterFourSecondsOfFlightTheLevelBegins)
         gField->cells[i].markers = CellPopping | CellTouched;
         gField->cells[i].history = CellAlivePrev;
     }
-    gGraphSampleCount = 30;
     int frames = 0;
     while (gGameMode == 2 && frames < 1000) {
-        HubFrame(0.05f);
+        bool began = HubFrame(0.05f);
         frames++;
+        EXPECT_EQ(began, gGameMode == 3) << "the level began in the frame that reports it";
         if (gGameMode == 2) {
             EXPECT_EQ(gSelectedLevel, 3);
         }
@@ -307,7 +307,6 @@ TEST_F(HubTest, AfterFourSecondsOfFlightTheLevelBegins)
     EXPECT_EQ(gBoss->dead, 0);
     EXPECT_EQ(gBoss->health, 1.0f);
     EXPECT_EQ(gFlashAlpha, 1.0f);
-    EXPECT_EQ(gGraphSampleCount, 0);
     int living = 0, leftOver = 0;
     for (int i = 0; i < gField->cellCount; i++) {
         living += (gField->cells[i].history & CellAliveNow) ? 1 : 0;

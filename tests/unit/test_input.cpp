@@ -1,6 +1,7 @@
 #include "frame_update.h"
 #include "game_state.h"
 #include "input.h"
+#include "input_routing.h"
 #include "buttons.h"
 #include "level_records.h"
 #include "menu.h"

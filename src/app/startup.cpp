@@ -1,4 +1,4 @@
-// Program start-up in its fixed order, and the quit path.
+// Program start-up in its fixed order.
 #include "startup.h"
 
 #include "archive.h"
@@ -22,10 +22,6 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
-#include <cstdlib>
-
-int32_t gWindowId = -1;
-int32_t gWindowSize[2] = {640, 480};
 
 void RegisterCallbacks()
 {
@@ -140,12 +136,4 @@ void RunMainLoop()
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
     PlatformShutdown();
-}
-
-void Quit(int code)
-{
-    if (gWindowId >= 0) // tests reach here without a window
-        glutDestroyWindow(gWindowId);
-    PlatformShutdown();
-    exit(code);
 }

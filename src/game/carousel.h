@@ -36,12 +36,6 @@ int32_t WeaponForItem(WeaponItem item);
 
 // The carousel's per-frame step for one rider index: turn timer, pair and
 // triple (gTripleReady), pulse and combo beeps. Returns the combo count (0, 2
-// or 3) and, through pairItem (may be null), the item that pairs.
+// or 3) and, through pairItem (may be null), the item that pairs. The HUD's
+// carousel drawing runs it (carousel_drawing.h).
 int32_t StepWeaponCarousel(int p, WeaponItem* pairItem);
-// The step and drawing of every rider's carousel, for p below gNumPlayers.
-// Runs in the HUD's 640 x 480 y-down overlay with texturing on; leaves the
-// blend function at source alpha, one minus source alpha.
-void DrawWeaponCarousel();
-// The carousel alone in its own 640 x 480 overlay (the game draws it inside
-// the HUD pass): runs DrawWeaponCarousel and restores what it changed.
-void DrawWeaponCarouselOverlay();

@@ -1,11 +1,8 @@
-// The program's start-up, the creation of the long-lived game objects and
-// the quit path.
+// The program's start-up and the creation of the long-lived game objects;
+// the window they open and the quit path are the engine's (window.h).
 #pragma once
 
-#include <cstdint>
-
-extern int32_t gWindowId;     // -1 until the window exists
-extern int32_t gWindowSize[2]; // width, height in pixels; kept by the reshape callback
+#include "window.h"
 
 // Start-up up to the main loop: platform start-up, window, options and
 // saves, callbacks, game objects. Returns false when the platform refuses to
@@ -27,6 +24,3 @@ void FullScreenWindowReshaped();
 // The GLUT main loop; when it returns (the window was closed from outside),
 // the platform shuts down as Quit does, and the program may return.
 void RunMainLoop();
-
-// Closes the window and ends the process with the given status.
-[[noreturn]] void Quit(int code);

@@ -1,17 +1,12 @@
 // Shields and the weapon carousel: shield awards, pushing and cycling items,
-// and the per-frame pair/triple step with its drawing.
+// and the per-frame pair/triple step (the HUD draws the carousel).
 #include "carousel.h"
 
 #include "frame_timer.h"
-#include "hud.h"
 #include "level_records.h"
 #include "player.h"
 #include "sound.h"
-#include "texture.h"
-#include "vector.h"
 #include "weapons.h"
-
-#include <GL/gl.h>
 
 ShieldSlot gShields[kShieldSlots] = {{11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}, {16, 1}, {17, 1}};
 WeaponItem gWeaponSlots[2][3] = {};
@@ -119,68 +114,4 @@ int32_t StepWeaponCarousel(int p, WeaponItem* pairItem)
     if (pairItem)
         *pairItem = item;
     return count;
-}
-
-void DrawWeaponCarousel()
-{
-    int players = gNumPlayers < 2 ? gNumPlayers : 2;
-    for (int p = 0; p < players; p++) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glEnable(GL_TEXTURE_2D);
-        WeaponItem pairItem = 0;
-        int32_t count = StepWeaponCarousel(p, &pairItem);
-        float turn = -120.0f * gCarouselTimer[p];
-
-        float highlight = 0.33f * (float)count * gComboPulse[p] + 0.2f;
-        if (highlight < 0.0f)
-            highlight = 0.0f;
-        if (highlight > 1.0f)
-            highlight = 1.0f;
-
-        const float cx = p == 0 ? 320.0f : 220.0f;
-        const float cy = 65.0f;
-        for (int k = 0; k < 3; k++) {
-            WeaponItem item = gWeaponSlots[p][k];
-            float alpha = (count > 0 && item == pairItem) ? highlight : 0.2f;
-            float sa, ca;
-            SinCosDeg(turn + 120.0f * (float)k, &sa, &ca);
-            float x = cx + 24.0f * sa;
-            float y = cy - 24.0f * ca;
-            glColor4f(1.0f, 1.0f, 1.0f, alpha);
-            BindTexture(67, false);
-            DrawQuad(x - 20.0f, y - 20.0f, 40.0f, 40.0f);
-            if (item != 0) {
-                BindTexture(item, false);
-                DrawQuad(x - 20.0f, y - 20.0f, 40.0f, 40.0f);
-            }
-        }
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-}
-
-void DrawWeaponCarouselOverlay()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    DrawWeaponCarousel();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_DEPTH_TEST);
 }

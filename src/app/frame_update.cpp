@@ -10,7 +10,9 @@
 #include "emitter.h"
 #include "frame_timer.h"
 #include "hub.h"
+#include "hud_graph.h"
 #include "input.h"
+#include "input_routing.h"
 #include "menu.h"
 #include "platform/platform.h"
 #include "level_records.h"
@@ -22,11 +24,6 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
-
-int32_t gGameMode = 0;
-uint8_t gPaused = 0;
-uint8_t gQuitRequested = 0;
-float gLevelCountdown = 0.0f;
 
 static const uint32_t kMinFrameMs = 16; // at most about 60 frames a second
 
@@ -62,7 +59,10 @@ static void HubStep()
     for (Player* p = gPlayers; p; p = p->next)
         p->Collide();
     CameraOrbitByInput();
-    gHub->UpdateLevelStart();
+    // A level that began here has a cleared field: its living-cell graph
+    // starts again.
+    if (gHub->UpdateLevelStart())
+        RestartCellGraph();
     CameraFollowPlayers();
     ClearBubbles();
 }
@@ -73,6 +73,7 @@ static void HubStep()
 static void EndLevel()
 {
     gField->Clear();
+    RestartCellGraph();
     for (Player* p = gPlayers; p; p = p->next) {
         const Vec3 origin{0.0f, 0.0f, 0.0f};
         Mat4SetColumn(&p->body, 3, &origin);
@@ -179,8 +180,10 @@ void OnReshape(int width, int height)
     FullScreenWindowReshaped();
 }
 
+// A key going down is routed (Escape's pause toggle) before its state is set.
 void OnKeyDown(unsigned char key, int, int)
 {
+    HandleEscape(key);
     SetKeyState(key, 1);
 }
 
@@ -212,6 +215,7 @@ void OnSpecialDown(int key, int, int)
         printf("special key: %d\n", key);
         return;
     }
+    HandleEscape(code);
     SetKeyState(code, 1);
 }
 

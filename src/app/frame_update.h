@@ -2,13 +2,7 @@
 // the whole per-frame update.
 #pragma once
 
-#include <cstdint>
-
-// 0 menus, 1 intro fly-in, 2 hub, 3 level.
-extern int32_t gGameMode;
-extern uint8_t gPaused;
-extern uint8_t gQuitRequested;
-extern float gLevelCountdown; // seconds left of the level-complete sequence
+#include "game_mode.h" // gGameMode, gPaused, gQuitRequested, gLevelCountdown
 
 void OnIdle();
 void OnReshape(int width, int height);
