@@ -17,6 +17,10 @@ DEFAULTS = (b"This is the options file for Kip's game!\n"
 with journey() as game:
     game.start()  # no options.txt: full screen
     game.wait_window()
+    # The window is made before the files are read and written back (each
+    # write replaces the file whole), so wait until both are there.
+    game.wait_for(lambda: os.path.exists(game.file("options.txt")) and
+                  os.path.exists(game.file("savegames.txt")), "options.txt and savegames.txt written")
     check(game.read_file("options.txt") == DEFAULTS, "options.txt does not hold the defaults")
     check(game.read_file("savegames.txt").startswith(b"This is the save file for Kip's game!"), "savegames.txt was not written")
     # The window manager-less server applies full screen shortly after the map.
