@@ -140,35 +140,32 @@ class Lockstep:
         self.game.process.stdin.write(text + "\n")
         self.game.process.stdin.flush()
 
-    def run(self, frames):
-        """Runs frames frames and returns the state after them."""
-        self.send(f"go {frames}")
+    def read_state(self):
+        """Reads the driver's answer up to "watch: end"; only its last state
+        block counts. Returns that block's lines."""
         block = []
         while True:
             line = self.wait_line("watch: ")
             if line == "watch: end":
                 break
             block.append(line)
-        # Only the last state block counts.
         start = max(i for i, l in enumerate(block) if l.startswith("watch: frame"))
-        for line in block[start:]:
+        self.state = parse_state(block[start:])
+        return block[start:]
+
+    def run(self, frames):
+        """Runs frames frames and returns the state after them."""
+        self.send(f"go {frames}")
+        for line in self.read_state():
             if not line.startswith("watch: echo"):
                 self.digest.update(line.encode())
-        self.state = parse_state(block[start:])
         # One display per frame, and one when the window first showed.
         self.redraws = int(self.state["displays"] - self.state["frame"] - 1)
         return self.state
 
     def query(self):
         self.send("state")
-        block = []
-        while True:
-            line = self.wait_line("watch: ")
-            if line == "watch: end":
-                break
-            block.append(line)
-        start = max(i for i, l in enumerate(block) if l.startswith("watch: frame"))
-        self.state = parse_state(block[start:])
+        self.read_state()
         return self.state
 
     def echoed_keys(self):

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 TempDir::TempDir(bool enter)
 {
     const char* base = getenv("TMPDIR");
@@ -154,22 +156,55 @@ std::string ListFolder(const std::string& path)
     return listing;
 }
 
-int RunTestInChild(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env)
+int RunTestInChild(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env,
+                   std::string* output)
 {
+    // Spawned with its own environment (no setenv between fork and exec: the
+    // test program may already run a sound library's threads).
+    std::vector<std::string> variables;
+    for (const auto& variable : env)
+        variables.push_back(variable.first + "=" + variable.second);
+    for (char** e = environ; *e; e++) {
+        bool replaced = false;
+        for (const auto& variable : env)
+            replaced = replaced || (strncmp(*e, variable.first.c_str(), variable.first.size()) == 0 &&
+                                    (*e)[variable.first.size()] == '=');
+        if (!replaced)
+            variables.push_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(&v[0]);
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=" + test;
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, &filter[0], nullptr};
+
+    int out[2] = {-1, -1};
+    if (output && pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+    }
     fflush(stdout);
     fflush(stderr);
-    pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        for (const auto& variable : env)
-            setenv(variable.first.c_str(), variable.second.c_str(), 1);
-        std::string filter = "--gtest_filter=" + test;
-        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), (char*)nullptr);
-        _exit(127);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        close(out[1]);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+            output->append(buffer, (size_t)n);
+        close(out[0]);
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
 }
@@ -200,8 +235,6 @@ bool WaveCaptureIsFinished(const std::string& path)
     return false;
 }
 
-extern char** environ;
-
 bool InFreshProcess()
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
@@ -210,45 +243,9 @@ bool InFreshProcess()
     if (running && name == running)
         return true;
 
-    std::string filter = "--gtest_filter=" + name;
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, &filter[0], nullptr};
-    std::vector<std::string> variables = {"KIPS_TEST_IN_FRESH_PROCESS=" + name};
-    for (char** e = environ; *e; e++)
-        if (strncmp(*e, "KIPS_TEST_IN_FRESH_PROCESS=", 27) != 0)
-            variables.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& v : variables)
-        envp.push_back(&v[0]);
-    envp.push_back(nullptr);
-
-    int out[2];
-    if (pipe(out) != 0) {
-        ADD_FAILURE() << "no pipe for the fresh process";
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
     std::string output;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, (size_t)n);
-    close(out[0]);
-    if (spawned != 0) {
-        ADD_FAILURE() << "the fresh process did not start";
-        return false;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    int status = RunTestInChild(name, {{"KIPS_TEST_IN_FRESH_PROCESS", name}}, &output);
+    if (status != 0)
         ADD_FAILURE() << "in a fresh process:\n" << output;
     else if (output.find("[  SKIPPED ] " + name) != std::string::npos)
         [&] { GTEST_SKIP() << "skipped in a fresh process:\n" << output; }();

@@ -49,8 +49,10 @@ std::string ListFolder(const std::string& path);
 
 // Runs this test program again in a child process with the environment
 // variables added, running only the named test ("Suite.Name"); returns its
-// exit status, or -1 when it did not exit normally.
-int RunTestInChild(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env);
+// exit status, or -1 when it did not start or did not exit normally. With
+// output, the child's standard output and error are collected there.
+int RunTestInChild(const std::string& test, const std::vector<std::pair<std::string, std::string>>& env,
+                   std::string* output = nullptr);
 
 // The capture file of OpenAL Soft's wave back end: whether its RIFF and data
 // sizes were written (not left as placeholders), as the back end does when
