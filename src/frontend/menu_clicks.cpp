@@ -252,13 +252,22 @@ static void ClickMenuScreen(Menu* menu, int32_t b)
     }
 }
 
+// Puts a rider at the origin, at rest, with its trail refilled.
+static void ResetRider(Player* player)
+{
+    const Vec3 origin{0.0f, 0.0f, 0.0f};
+    Mat4SetColumn(&player->body, 3, &origin);
+    player->velocity = origin;
+    Mat4Copy(&player->previous, &player->body);
+    player->trailHead = -1;
+}
+
 // A rider the game starts with: upright and off the ramps, so that nothing
 // of a flight left from the pause screen stays. An upright rider keeps its
 // frame as it is; a tilted one is stood up on its heading (heading 0 when it
 // points straight up or down).
 static void StartRider(Player* player)
 {
-    const Vec3 origin{0.0f, 0.0f, 0.0f};
     const Vec3* up = player->body.Up();
     const Vec3* forward = player->body.Forward();
     bool upright = up->z > 0.99999f && forward->z < 1e-5f && forward->z > -1e-5f;
@@ -268,22 +277,9 @@ static void StartRider(Player* player)
             heading = ArcTan2Deg(-forward->x, forward->y);
         Mat4FromEuler(&player->body, heading, 0.0f, 0.0f);
     }
-    Mat4SetColumn(&player->body, 3, &origin);
+    ResetRider(player);
     Mat4Copy(&player->draw, &player->body);
     player->flags &= ~(uint32_t)PlayerOnRamp;
-    player->velocity = origin;
-    Mat4Copy(&player->previous, &player->body);
-    player->trailHead = -1;
-}
-
-// Puts a rider at the origin, at rest, with its trail refilled.
-static void ResetRider(Player* player)
-{
-    const Vec3 origin{0.0f, 0.0f, 0.0f};
-    Mat4SetColumn(&player->body, 3, &origin);
-    player->velocity = origin;
-    Mat4Copy(&player->previous, &player->body);
-    player->trailHead = -1;
 }
 
 static void ClickPauseScreen(Menu* menu, int32_t b)

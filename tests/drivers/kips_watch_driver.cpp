@@ -21,6 +21,7 @@
 #include "carousel.h"
 #include "display.h"
 #include "cell_field.h"
+#include "driver_control.h"
 #include "frame_timer.h"
 #include "frame_update.h"
 #include "hub.h"
@@ -34,12 +35,10 @@
 #include "startup.h"
 
 #include <GL/freeglut.h>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -49,7 +48,7 @@ static long sPresses = 0;     // mouse buttons gone down
 static long sMotions = 0;     // mouse motion events
 static int sToRun = 0;        // frames still to run before holding again
 static bool sReportDue = false; // the last frame ran; report once it is drawn
-static std::string sInput;    // standard input not yet ended by a line feed
+static StdinLines sInput;
 static std::string sLastEcho;
 
 static std::string KeyEcho()
@@ -136,26 +135,13 @@ static void PrintState()
     printf("watch: end\n");
 }
 
-// Reads what the journey wrote; returns false at the end of its input.
+// Carries out what the journey wrote, up to the next "go"; returns false at
+// the end of its input.
 static bool ReadCommands()
 {
-    char buffer[256];
-    for (;;) {
-        ssize_t n = read(0, buffer, sizeof buffer);
-        if (n > 0) {
-            sInput.append(buffer, (size_t)n);
-            continue;
-        }
-        if (n == 0)
-            return false;
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-            break;
-        return false;
-    }
-    size_t end;
-    while (sToRun == 0 && (end = sInput.find('\n')) != std::string::npos) {
-        std::string line = sInput.substr(0, end);
-        sInput.erase(0, end + 1);
+    bool open = sInput.Read();
+    std::string line;
+    while (sToRun == 0 && sInput.Next(&line)) {
         if (line.compare(0, 3, "go ") == 0) {
             int n = atoi(line.c_str() + 3);
             sToRun = n > 0 ? n : 0;
@@ -165,7 +151,7 @@ static bool ReadCommands()
             PrintState();
         }
     }
-    return true;
+    return open;
 }
 
 static void WatchIdle()
@@ -215,7 +201,6 @@ int main(int argc, char** argv)
 {
     if (!StartProgram(argc, argv))
         return 0;
-    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     glutIdleFunc(WatchIdle);
     glutDisplayFunc(WatchDisplay);
     glutMouseFunc(WatchMouse);

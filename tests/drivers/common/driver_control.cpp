@@ -5,6 +5,7 @@
 #include "input.h"
 #include "startup.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,8 @@
 
 static DriverReport sReport = nullptr;
 static DriverCommand sCommand = nullptr;
+static StdinLines sInput;
 static bool sInputOpen = true;
-static std::string sPending;
 static int64_t sFramesRun = 0;
 static bool sWasHeld = false;
 static bool sHoldEvents = false;
@@ -78,37 +79,57 @@ static void RunCommand(const char* line)
     }
 }
 
-// The whole lines waiting on standard input; a partial line waits for its end.
-static void ReadCommands()
+bool StdinLines::Read()
 {
-    while (sInputOpen) {
+    while (open_) {
         pollfd in = {0, POLLIN, 0};
-        if (poll(&in, 1, 0) <= 0 || !(in.revents & (POLLIN | POLLHUP)))
+        int ready = poll(&in, 1, 0);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
             break;
         char buffer[512];
         ssize_t n = read(0, buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            break;
         if (n <= 0) {
-            sInputOpen = false;
-            // A journey that hands commands through a pipe and then goes away
-            // takes its driver with it.
-            struct stat st;
-            if (fstat(0, &st) == 0 && S_ISFIFO(st.st_mode)) {
-                printf("driver: standard input closed\n");
-                Quit(0);
-            }
+            open_ = false;
             break;
         }
-        sPending.append(buffer, (size_t)n);
+        pending_.append(buffer, (size_t)n);
     }
-    size_t end;
-    while ((end = sPending.find('\n')) != std::string::npos) {
-        std::string line = sPending.substr(0, end);
-        sPending.erase(0, end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    return open_;
+}
+
+bool StdinLines::Next(std::string* line)
+{
+    size_t end = pending_.find('\n');
+    if (end == std::string::npos)
+        return false;
+    line->assign(pending_, 0, end);
+    pending_.erase(0, end + 1);
+    if (!line->empty() && line->back() == '\r')
+        line->pop_back();
+    return true;
+}
+
+// The commands waiting on standard input.
+static void ReadCommands()
+{
+    if (sInputOpen && !sInput.Read()) {
+        sInputOpen = false;
+        // A journey that hands commands through a pipe and then goes away
+        // takes its driver with it.
+        struct stat st;
+        if (fstat(0, &st) == 0 && S_ISFIFO(st.st_mode)) {
+            printf("driver: standard input closed\n");
+            Quit(0);
+        }
+    }
+    std::string line;
+    while (sInput.Next(&line))
         if (!line.empty())
             RunCommand(line.c_str());
-    }
 }
 
 static void ShowKeys()

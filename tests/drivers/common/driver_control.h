@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 typedef void (*DriverReport)();
 // True when the handler knew the line.
@@ -49,3 +50,17 @@ int64_t DriverFrame();
 // Whether the clock advanced at the start of the frame being run (false while
 // it is held); true with the clock off.
 bool DriverClockAdvanced();
+
+// Whole lines from standard input, read without ever waiting for one.
+class StdinLines {
+public:
+    // Reads what is waiting; false once standard input has ended.
+    bool Read();
+    // The next whole line, without its line end; false when none is waiting
+    // (a partial line waits for its end).
+    bool Next(std::string* line);
+
+private:
+    std::string pending_;
+    bool open_ = true;
+};
