@@ -109,6 +109,8 @@ bool WriteOptionsTo(const char* path)
     int length = 0;
     if (!FormatOptions(text, sizeof text, &length))
         return false;
+    // An options file that exists but cannot be read holds settings this run
+    // never saw: the writer does not replace it with these.
     return WriteFileAtomically(path, text, (size_t)length);
 }
 

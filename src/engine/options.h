@@ -15,8 +15,9 @@ extern char gOptionLanguage[256];     // zero-terminated language name
 void ReadOptions();
 
 // Writes the globals to options.txt. The old file is replaced only by a
-// complete new one, and only when it could be opened for writing; any
-// failure keeps it and is silent.
+// complete new one, and only when it could be opened for reading and for
+// writing (settings that could not be read are not overwritten by the
+// defaults); any failure keeps it and is silent.
 void WriteOptions();
 
 // The forms on a given path, for the tests and for ReadOptions/WriteOptions.

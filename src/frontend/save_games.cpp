@@ -260,8 +260,8 @@ bool WriteSaveGamesTo(const char* path)
     if (n < 0 || (size_t)n >= sizeof text)
         return false;
     // A save file that exists but cannot be read holds games this run never
-    // saw: it is not replaced.
-    return WriteFileAtomically(path, text, (size_t)n, ReplaceWhenReadableAndWritable);
+    // saw: the writer does not replace it.
+    return WriteFileAtomically(path, text, (size_t)n);
 }
 
 void ReadSaveGames()

@@ -149,7 +149,7 @@ protected:
     void SetUp() override { ResetDefaults(); }
 };
 
-TEST_F(OptionFiles, AFileThatCannotBeOpenedForWritingIsNotReplaced)
+TEST_F(OptionFiles, OnlyAFileThatCanBeReadAndWrittenIsReplaced)
 {
     TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0); // the player's own folder
@@ -157,11 +157,13 @@ TEST_F(OptionFiles, AFileThatCannotBeOpenedForWritingIsNotReplaced)
         const char* folder;
         mode_t mode;
         bool replaced;
+        mode_t folderMode; // after the file is made
     } cases[] = {
-        {"readonly", 0444, false},
-        {"unreadable", 0000, false},
-        {"writeonly", 0200, true}, // options need only be writable
-        {"plain", 0644, true},
+        {"readonly", 0444, false, 0755},
+        {"unreadable", 0000, false, 0755},
+        {"writeonly", 0200, false, 0755}, // settings never read are not lost to the defaults
+        {"plain", 0644, true, 0755},
+        {"locked", 0644, true, 0555}, // a folder that takes no new file: written in place
     };
     // The start-up's read and write, run as a player, in each folder.
     int result = RunAsOrdinaryUser([&] {
@@ -170,8 +172,9 @@ TEST_F(OptionFiles, AFileThatCannotBeOpenedForWritingIsNotReplaced)
             if (mkdir(folder.c_str(), 0755) != 0 || chdir(folder.c_str()) != 0)
                 return 1;
             WriteWholeFile("options.txt", "gOptionWaves = 0\n");
-            if (chmod("options.txt", c.mode) != 0)
+            if (chmod("options.txt", c.mode) != 0 || chmod(".", c.folderMode) != 0)
                 return 2;
+            ResetDefaults();
             ReadOptions();
             WriteOptions();
         }
@@ -184,11 +187,15 @@ TEST_F(OptionFiles, AFileThatCannotBeOpenedForWritingIsNotReplaced)
         ASSERT_EQ(stat((folder + "/options.txt").c_str(), &info), 0) << c.folder;
         EXPECT_EQ(info.st_mode & 07777, c.mode) << c.folder;
         std::string text = ReadWholeFile(folder + "/options.txt");
-        if (c.replaced)
-            EXPECT_EQ(text.substr(0, 40), std::string(kDefaultFile).substr(0, 40)) << c.folder;
-        else
+        if (c.replaced) {
+            std::string rewritten = kDefaultFile;
+            rewritten.replace(rewritten.find("gOptionWaves = 1"), 16, "gOptionWaves = 0");
+            EXPECT_EQ(text, rewritten) << c.folder;
+        } else {
             EXPECT_EQ(text, "gOptionWaves = 0\n") << c.folder;
+        }
         EXPECT_EQ(ListFolder(folder), "options.txt\n") << c.folder; // no temporary file
+        chmod(folder.c_str(), 0755);
     }
 }
 
