@@ -445,6 +445,14 @@ TEST_F(AtomicWrite, WhereTheFolderTakesNoNewFileTheFileIsWrittenInPlace)
     EXPECT_FALSE(Write("the new saves, longer than the old ones were\n"));
     EXPECT_EQ(ReadWholeFile(path), old);
 
+    // A file too large to keep in memory is not written over.
+    const std::string large(1024 * 1024 + 1, 'x');
+    WriteWholeFile(path, large);
+    sSeen = Seen{};
+    sSeen.createError = EACCES;
+    EXPECT_FALSE(Write("new\n"));
+    EXPECT_EQ(ReadWholeFile(path), large);
+
     // With no file there, nothing is created.
     ASSERT_EQ(unlink(path.c_str()), 0);
     sSeen = Seen{};
