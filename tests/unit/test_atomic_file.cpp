@@ -451,7 +451,7 @@ TEST_F(AtomicWrite, WhereTheFolderTakesNoNewFileTheFileIsWrittenInPlace)
     sSeen = Seen{};
     sSeen.createError = EACCES;
     EXPECT_FALSE(Write("new\n"));
-    EXPECT_EQ(ReadWholeFile(path), large);
+    EXPECT_TRUE(ReadWholeFile(path) == large); // (not printed when it fails)
 
     // With no file there, nothing is created.
     ASSERT_EQ(unlink(path.c_str()), 0);
