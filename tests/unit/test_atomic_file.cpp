@@ -253,6 +253,23 @@ TEST_F(AtomicWrite, AStatErrorOtherThanAMissingFileIsNotANewFile)
     EXPECT_TRUE(sSeen.events.empty());
 }
 
+// Past 40 links the system opens nothing, and the write replaces nothing.
+TEST_F(AtomicWrite, AChainOfMoreLinksThanAreFollowedIsLeftAlone)
+{
+    WriteWholeFile(dir.file("end.txt"), "old");
+    std::string next = "end.txt";
+    for (int i = 44; i >= 0; i--) {
+        std::string name = i == 0 ? "savegames.txt" : "link" + std::to_string(i);
+        ASSERT_EQ(symlink(next.c_str(), dir.file(name).c_str()), 0);
+        next = name;
+    }
+    EXPECT_FALSE(Write("new"));
+    EXPECT_EQ(ReadWholeFile(dir.file("end.txt")), "old");
+    for (int i = 1; i <= 44; i++)
+        ASSERT_EQ(TypeOf(dir.file("link" + std::to_string(i))), (mode_t)S_IFLNK) << i;
+    EXPECT_TRUE(sSeen.events.empty());
+}
+
 // Whatever stands at the name the write picks first is left as it is and
 // never opened; the write takes another name. Run in a child, so that a write
 // that waits on the FIFO fails in time.
