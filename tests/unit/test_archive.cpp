@@ -151,10 +151,13 @@ TEST_F(ArchiveTest, SpecialFilesNamedDataVrxMeanNoArchive)
         gDataArchive = nullptr;
         TempDir dir(true);
         ASSERT_TRUE(c.make()) << c.what;
+        // Refused at the open: what a loader would make of it is not tried.
         FILE* file = PlatformOpenArchive();
         EXPECT_EQ(file, nullptr) << c.what;
-        if (file)
+        if (file) {
             fclose(file);
+            continue;
+        }
         LoadDataArchive();
         EXPECT_EQ(gDataArchive, nullptr) << c.what;
     }
@@ -340,13 +343,20 @@ TEST_F(ArchiveDeathTest, DamagedFilesEndTheProcessWithStatusOne)
 }
 
 // A data.vrx of fileSize bytes, sparse past its header: a good header text,
-// one entry head claiming entrySize bytes, and a terminator after that entry
-// when it lies inside the file.
+// one entry of entrySize stored zeros with its right sum, and a terminator
+// after it when it lies inside the file: a sound archive when it does.
 static void WriteSparseArchive(uint64_t fileSize, uint32_t entrySize)
 {
+    // Stored zeros unscramble to the key itself, over and over.
+    const char key[] = "pale gray heron";
+    uint32_t sum = 0;
+    for (int i = 0; i < 15; i++)
+        sum += (uint32_t)(unsigned char)key[i] * (entrySize / 15) +
+               (i < (int)(entrySize % 15) ? (unsigned char)key[i] : 0);
     std::string head(264 + 264, '\0');
     memcpy(&head[8], "Kip's Game VRX file v1.0", 25);
     PutLe32(&head, 264, entrySize);
+    PutLe32(&head, 264 + 4, sum);
     memcpy(&head[264 + 8], "big.bin", 7);
     WriteWholeFile("data.vrx", head);
     ASSERT_EQ(truncate("data.vrx", (off_t)fileSize), 0);
@@ -355,7 +365,9 @@ static void WriteSparseArchive(uint64_t fileSize, uint32_t entrySize)
         FILE* file = fopen("data.vrx", "r+b");
         ASSERT_NE(file, nullptr);
         ASSERT_EQ(fseeko(file, (off_t)terminator, SEEK_SET), 0);
-        ASSERT_EQ(fwrite("\0\0\0\0\0\0\0\0", 1, 8, file), 8u);
+        std::string terminatorHead(8, '\0');
+        PutLe32(&terminatorHead, 4, sum);
+        ASSERT_EQ(fwrite(terminatorHead.data(), 1, 8, file), 8u);
         fclose(file);
     }
 }
