@@ -88,6 +88,10 @@ unsigned char* ReadAndCloseFile(FILE* file, size_t maxBytes, const char* path, s
             break;
     }
     fclose(file);
+    // Some readers keep the buffer for the life of the process: no slack.
+    unsigned char* fitted = (unsigned char*)realloc(data, size + 1);
+    if (fitted)
+        data = fitted;
     data[size] = 0;
     *length = size;
     return data;
