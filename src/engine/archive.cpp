@@ -51,28 +51,49 @@ int32_t SumBytes(const unsigned char* data, int32_t length)
     return (int32_t)sum;
 }
 
-// Walks the entry heads without touching the data: every head and data range
-// lies inside the bytes read, every name holds its zero, sizes are not
-// negative, and a terminator exists. False on any damage.
-static bool LayoutIsSound(const unsigned char* base, uint64_t length)
+// Reads count bytes of the archive at offset into out; false when they are
+// not all there.
+typedef bool (*HeadReader)(void* source, uint64_t offset, unsigned char* out, size_t count);
+
+static bool ReadHeadFromFile(void* source, uint64_t offset, unsigned char* out, size_t count)
 {
+    FILE* file = (FILE*)source;
+    return fseeko(file, (off_t)offset, SEEK_SET) == 0 && fread(out, 1, count, file) == count;
+}
+
+static bool ReadHeadFromBuffer(void* source, uint64_t offset, unsigned char* out, size_t count)
+{
+    memcpy(out, (const unsigned char*)source + offset, count);
+    return true;
+}
+
+// Walks the entry heads of an archive of length bytes without touching the
+// data: every head and data range lies inside, every name holds its zero,
+// sizes are not negative, and a terminator exists. False on any damage.
+static bool IndexIsSound(HeadReader read, void* source, uint64_t length)
+{
+    unsigned char head[kArchiveEntryHead];
     uint64_t offset = kArchiveFirstEntry;
     for (;;) {
-        if (offset + 8 > length)
+        if (offset + 8 > length || !read(source, offset, head, 8))
             return false; // no terminator
-        int32_t size = ReadLe32(base + offset);
+        int32_t size = ReadLe32(head);
         if (size == 0)
             return true;
-        if (size < 0)
+        if (size < 0 || offset + kArchiveEntryHead + (uint64_t)size > length)
             return false;
-        if (offset + kArchiveEntryHead > length)
-            return false;
-        if (!memchr(base + offset + 8, 0, kArchiveNameSize))
-            return false;
-        if (offset + kArchiveEntryHead + (uint64_t)size > length)
+        if (!read(source, offset + 8, head + 8, kArchiveNameSize) ||
+            !memchr(head + 8, 0, kArchiveNameSize))
             return false;
         offset = NextEntryOffset(offset, size);
     }
+}
+
+// Ends the program as a damaged archive does, closing the file first.
+[[noreturn]] static void RefuseArchive(FILE* file)
+{
+    fclose(file);
+    Quit(1);
 }
 
 void LoadDataArchive()
@@ -80,39 +101,38 @@ void LoadDataArchive()
     FILE* file = PlatformOpenArchive();
     if (!file)
         return;
-    if (fseek(file, 0, SEEK_END) != 0) {
+    if (fseeko(file, 0, SEEK_END) != 0) {
         fclose(file);
         return;
     }
-    long fileSize = ftell(file);
+    off_t fileSize = ftello(file);
     if (fileSize < 1) {
         fclose(file);
         return;
     }
-    rewind(file);
 
-    // A header and a terminator at the least.
-    if ((uint64_t)fileSize < (uint64_t)kArchiveFirstEntry + 8) {
-        fclose(file);
-        Quit(1);
-    }
+    // The header text and the index are checked in the file, so that a
+    // damaged or absurd archive costs neither the time nor the memory of
+    // reading it whole.
+    unsigned char header[kArchiveFirstEntry];
+    if (!ReadHeadFromFile(file, 0, header, sizeof header) ||
+        memcmp(header + kArchiveHeaderOffset, kArchiveHeaderText, sizeof kArchiveHeaderText) != 0)
+        RefuseArchive(file);
+    if ((uint64_t)fileSize > kMaxArchiveSize || !IndexIsSound(ReadHeadFromFile, file, (uint64_t)fileSize))
+        RefuseArchive(file);
+
     // malloc's alignment keeps the 4-byte entry alignment of the file.
-    // No memory for it: as if there were no archive.
     unsigned char* buffer = (unsigned char*)malloc((size_t)fileSize);
-    if (!buffer) {
-        fclose(file);
-        return;
-    }
-    size_t got = fread(buffer, 1, (size_t)fileSize, file);
+    if (!buffer || fseeko(file, 0, SEEK_SET) != 0 ||
+        fread(buffer, 1, (size_t)fileSize, file) != (size_t)fileSize)
+        RefuseArchive(file);
     fclose(file);
-    if (got != (size_t)fileSize)
-        Quit(1);
     gDataArchive = buffer;
     gDataArchiveSize = (size_t)fileSize;
 
-    if (memcmp(buffer + kArchiveHeaderOffset, kArchiveHeaderText, sizeof kArchiveHeaderText) != 0)
-        Quit(1);
-    if (!LayoutIsSound(buffer, gDataArchiveSize))
+    // Again in memory: the file may have changed since its index was read.
+    if (memcmp(buffer + kArchiveHeaderOffset, kArchiveHeaderText, sizeof kArchiveHeaderText) != 0 ||
+        !IndexIsSound(ReadHeadFromBuffer, buffer, gDataArchiveSize))
         Quit(1);
 
     uint64_t offset = kArchiveFirstEntry;

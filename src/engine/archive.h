@@ -14,14 +14,18 @@ const int kArchiveHeaderOffset = 8;      // header text, zero-terminated
 const int kArchiveFirstEntry = 264;      // first entry head
 const int kArchiveEntryHead = 264;       // size, sum, 256-byte name
 const int kArchiveNameSize = 256;        // name field, including its zero
+// Larger archives are refused as damaged: the game's own is a few tens of MB.
+const uint64_t kMaxArchiveSize = (uint64_t)1 << 30;
 extern const char kArchiveHeaderText[];  // "Kip's Game VRX file v1.0"
 extern const char kArchiveKey[];         // the 15-character scrambling key
 
 void OpenDataArchive();
 
 // Reads data.vrx (through PlatformOpenArchive) and checks it. No file or an
-// empty one: no archive. A wrong header text, a wrong total or a damaged
-// layout ends the process through Quit(1); a wrong entry sum ends it at once
+// empty one: no archive. The header text and the index are checked in the
+// file before it is read whole. A wrong header text, a damaged index, a file
+// over kMaxArchiveSize or one that cannot be held in memory, or a wrong
+// total ends the process through Quit(1); a wrong entry sum ends it at once
 // with exit(1). Prints nothing.
 void LoadDataArchive();
 

@@ -1,6 +1,7 @@
 // Whole-file reads for the loaders of loose files.
 #include "file_bytes.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -48,10 +49,22 @@ FILE* OpenRegularFile(const char* path, const char* mode)
     return file;
 }
 
-unsigned char* ReadAndCloseFile(FILE* file, size_t* length)
+// Prints the line on a file over its cap and closes it.
+static unsigned char* RefuseLargeFile(FILE* file, size_t maxBytes, const char* path)
+{
+    printf("%s is larger than %zu MB: not read\n", path ? path : "a file", maxBytes >> 20);
+    fclose(file);
+    return nullptr;
+}
+
+unsigned char* ReadAndCloseFile(FILE* file, size_t maxBytes, const char* path, size_t* length)
 {
     if (!file)
         return nullptr;
+    // The size it claims now; the reads below keep to the cap if it grows.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0 && (uint64_t)info.st_size > maxBytes)
+        return RefuseLargeFile(file, maxBytes, path);
     unsigned char* data = nullptr;
     size_t size = 0, capacity = 0;
     for (;;) {
@@ -67,10 +80,18 @@ unsigned char* ReadAndCloseFile(FILE* file, size_t* length)
         }
         size_t got = fread(data + size, 1, capacity - size, file);
         size += got;
+        if (size > maxBytes) {
+            free(data);
+            return RefuseLargeFile(file, maxBytes, path);
+        }
         if (got == 0)
             break;
     }
     fclose(file);
+    // Some readers keep the buffer for the life of the process: no slack.
+    unsigned char* fitted = (unsigned char*)realloc(data, size + 1);
+    if (fitted)
+        data = fitted;
     data[size] = 0;
     *length = size;
     return data;

@@ -177,7 +177,7 @@ bool BuildFontPath(const char* name, char* out, size_t outSize)
 // Reads a whole loose file; the caller frees the buffer. Null when missing.
 static char* ReadLooseFile(const char* path, size_t* length)
 {
-    return (char*)ReadAndCloseFile(OpenRegularFile(path, "rb"), length);
+    return (char*)ReadAndCloseFile(OpenRegularFile(path, "rb"), kMaxFontFileBytes, path, length);
 }
 
 bool TextRenderer::LoadFont(int slot, const char* name, int textureId)

@@ -101,9 +101,56 @@ static bool FlipRows(unsigned char* block, size_t rowBytes, int height)
     return true;
 }
 
-bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
-                int* width, int* height, int* bits)
+// Counts the scans as libjpeg reads them. Past kMaxJpegScans it marks the
+// picture refused and hands the decoder the fake end-of-image marker as its
+// next input, so that it reads nothing more of the file.
+struct ScanGuard {
+    jpeg_progress_mgr progress; // first: libjpeg hands back a pointer to it
+    bool tooMany;
+};
+
+static void CountScans(j_common_ptr common)
 {
+    j_decompress_ptr cinfo = (j_decompress_ptr)common;
+    ScanGuard* guard = (ScanGuard*)cinfo->progress;
+    if (guard->tooMany || cinfo->input_scan_number <= kMaxJpegScans)
+        return;
+    guard->tooMany = true;
+    cinfo->src->next_input_byte = kFakeEndOfImage;
+    cinfo->src->bytes_in_buffer = 2;
+}
+
+// 8 x 8 blocks over all components, from the frame header.
+static uint64_t CountBlocks(const jpeg_decompress_struct* cinfo)
+{
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; c++)
+        blocks += (uint64_t)cinfo->comp_info[c].width_in_blocks *
+                  (uint64_t)cinfo->comp_info[c].height_in_blocks;
+    return blocks;
+}
+
+// Sets the largest of the scales 1, 1/2, 1/4 and 1/8 whose output fits limit
+// on both sides; false when none does.
+static bool ChooseScale(jpeg_decompress_struct* cinfo, JDIMENSION limit)
+{
+    for (unsigned int denom = 1; denom <= 8; denom *= 2) {
+        cinfo->scale_num = 1;
+        cinfo->scale_denom = denom;
+        jpeg_calc_output_dimensions(cinfo);
+        if (cinfo->output_width <= limit && cinfo->output_height <= limit)
+            return true;
+    }
+    return false;
+}
+
+// DecodeJpeg, telling a picture refused as too large (*tooLarge) from other
+// failures.
+static bool DecodeJpegBounded(FILE* file, const unsigned char* data, size_t size,
+                              unsigned char** pixels, int* width, int* height, int* bits,
+                              bool* tooLarge)
+{
+    *tooLarge = false;
     if (pixels)
         *pixels = nullptr;
     if (width)
@@ -119,6 +166,9 @@ bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned cha
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_decompress(&cinfo);
+    ScanGuard guard = {};
+    guard.progress.progress_monitor = CountScans;
+    cinfo.progress = &guard.progress;
     if (file)
         jpeg_stdio_src(&cinfo, file);
     else
@@ -128,14 +178,21 @@ bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned cha
     // Grayscale files decode as RGB too; other colour spaces are refused.
     bool usable = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB ||
                   cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    const JDIMENSION limit = (JDIMENSION)ImageSideLimit();
-    if (!usable || cinfo.image_width > limit || cinfo.image_height > limit) {
+    if (!usable) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     cinfo.out_color_space = JCS_RGB;
+    if (CountBlocks(&cinfo) > (uint64_t)kMaxJpegBlocks ||
+        !ChooseScale(&cinfo, (JDIMENSION)ImageSideLimit())) {
+        *tooLarge = true;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // A file of several scans is read whole here, so the scan count is final.
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3) {
+    if (guard.tooMany || cinfo.output_components != 3) {
+        *tooLarge = guard.tooMany;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -178,6 +235,13 @@ bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned cha
     return true;
 }
 
+bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
+                int* width, int* height, int* bits)
+{
+    bool tooLarge = false;
+    return DecodeJpegBounded(file, data, size, pixels, width, height, bits, &tooLarge);
+}
+
 // Decodes the picture at a relative path, from the archive entry of that name
 // or else from the loose file. False when there is neither or decoding fails.
 static bool DecodePicture(char* path, unsigned char** pixels, int* width, int* height)
@@ -186,13 +250,20 @@ static bool DecodePicture(char* path, unsigned char** pixels, int* width, int* h
     int size = 0;
     const unsigned char* entry = FindArchiveEntry(path, &size);
     int bits = 0;
-    if (entry)
-        return DecodeJpeg(nullptr, entry, (size_t)size, pixels, width, height, &bits);
-    FILE* file = PlatformOpenFile(path, "rb");
-    if (!file)
-        return false;
-    bool ok = DecodeJpeg(file, nullptr, 0, pixels, width, height, &bits);
-    fclose(file);
+    bool tooLarge = false;
+    bool ok = false;
+    if (entry) {
+        ok = DecodeJpegBounded(nullptr, entry, (size_t)size, pixels, width, height, &bits,
+                               &tooLarge);
+    } else {
+        FILE* file = PlatformOpenFile(path, "rb");
+        if (!file)
+            return false;
+        ok = DecodeJpegBounded(file, nullptr, 0, pixels, width, height, &bits, &tooLarge);
+        fclose(file);
+    }
+    if (tooLarge)
+        printf("%s: picture too large to load\n", path);
     return ok;
 }
 

@@ -9,25 +9,40 @@
 // (alpha from red), 0x2 (whiten) and 0x10 (alpha from the mask picture).
 extern int gImageLoadFlags;
 
-// Pictures larger than this on either side are refused before any pixel is
-// decoded: the game's own are at most 1024 a side, and no texture of the
-// programs' kind is larger than a driver's maximum.
+// The largest side a decoded picture may have: the game's own are at most
+// 1024 a side, and no texture of the programs' kind is larger than a driver's
+// maximum. A larger picture is decoded at 1/2, 1/4 or 1/8 of its size, the
+// largest of those that fits, and refused when even 1/8 does not.
 const int kMaxImageSide = 4096;
+
+// Refused from the header whatever the scale: more 8 x 8 blocks (over all
+// colour components) than this. A 48-megapixel photo in the usual 4:2:0
+// sampling has about 1.1 million; a progressive file keeps every block's
+// coefficients (128 bytes) for the whole decode, so this also bounds that
+// buffer to 256 MB.
+const long kMaxJpegBlocks = 1L << 21;
+
+// Refused during decoding: more scans than this. Encoders write at most a
+// few dozen (libjpeg's progressive script has 10 for a colour picture);
+// every scan costs a pass over the picture's blocks even when it is empty.
+const int kMaxJpegScans = 256;
 
 // The driver's largest texture side (GL_MAX_TEXTURE_SIZE), which lowers the
 // limit where it is smaller; 0 or less when it is not known (the limit is
 // then kMaxImageSide). The texture table sets it before it loads a picture.
 void SetDriverTextureLimit(int maxTextureSize);
-// The side above which a picture is refused now.
+// The side above which a decoded picture is too large now.
 int ImageSideLimit();
 
 // Decodes a JPEG from an open file (file not null) or from size bytes at
 // data. Every given output is first set to 0/null. On success *pixels is a
 // malloc'd block of width x height x 4 bytes holding 3-byte RGB pixels in
-// rows 3 x width apart, bottom row first, and *bits is 24. False when there is
-// no input, a side is over ImageSideLimit(), it does not decode to three
-// components, or memory runs out. A damaged file ends the process through
-// libjpeg's standard error manager (its message, status 1).
+// rows 3 x width apart, bottom row first, and *bits is 24; width and height
+// are the decoded (possibly scaled) size. False when there is no input, the
+// picture is too large (sides even at 1/8, kMaxJpegBlocks, kMaxJpegScans), it
+// does not decode to three components, or memory runs out. A damaged file
+// ends the process through libjpeg's standard error manager (its message,
+// status 1).
 bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
                 int* width, int* height, int* bits);
 

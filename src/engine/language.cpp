@@ -109,7 +109,7 @@ void SetLanguageTexture(int id, const char* base)
 // Reads a whole loose file; the caller frees the buffer. Null when missing.
 static unsigned char* ReadWholeLooseFile(const char* path, size_t* length)
 {
-    return ReadAndCloseFile(PlatformOpenFile(path, "rb"), length);
+    return ReadAndCloseFile(PlatformOpenFile(path, "rb"), kMaxLanguageFileBytes, path, length);
 }
 
 void AddLanguage(const char* fileName, bool fromArchive)

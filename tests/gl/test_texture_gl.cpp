@@ -218,6 +218,59 @@ TEST_F(TextureGl, SetTextureFileKeepsItsOwnCopyOfTheName)
     EXPECT_EQ(gTextureTable[0].pixels, nullptr);
 }
 
+// A player's photo over the side limit loads at half its size, which is no
+// power of two: it uploads as it is without mip-maps and scaled to powers of
+// two with them, picture and mask alike.
+TEST_F(TextureGl, PhotoOverTheLimitUploadsHalvedWithAndWithoutMipMaps)
+{
+    EnsureGlWindow();
+    TempDir dir(true);
+    // Red on the left, blue on the right; the mask black above, white below.
+    WritePicture("player_Photo", 4400, 1200, [](int x, int, unsigned char* p) {
+        p[0] = x < 2200 ? 230 : 20;
+        p[1] = 20;
+        p[2] = x < 2200 ? 20 : 230;
+    });
+    WritePicture("player_Photo_mask", 4400, 1200, [](int, int y, unsigned char* p) {
+        p[0] = p[1] = p[2] = y < 600 ? 0 : 255;
+    });
+    for (int mip : {0, 1}) {
+        gOptionMipMap = mip;
+        SetTextureFile(4, "player_Photo");
+        std::string what = mip ? "mip-maps on" : "mip-maps off";
+        ASSERT_NE(gTextureTable[4].pixels, nullptr) << what;
+        EXPECT_EQ(gTextureTable[4].width, 2200) << what;
+        EXPECT_EQ(gTextureTable[4].height, 600) << what;
+        BindTexture(4, false);
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << what;
+        int w = TexLevel(0, GL_TEXTURE_WIDTH), h = TexLevel(0, GL_TEXTURE_HEIGHT);
+        if (mip) {
+            EXPECT_EQ(w & (w - 1), 0) << what << ": " << w;
+            EXPECT_EQ(h & (h - 1), 0) << what << ": " << h;
+        } else {
+            EXPECT_EQ(w, 2200) << what;
+            EXPECT_EQ(h, 600) << what;
+        }
+        ASSERT_GT(w, 0) << what;
+        ASSERT_GT(h, 0) << what;
+        std::vector<unsigned char> image = TexImage(w, h);
+        // Bottom row first: the white half of the mask is below.
+        struct Probe {
+            float u, v;
+            int r, b, a;
+        } probes[] = {{0.1f, 0.1f, 230, 20, 255}, {0.9f, 0.1f, 20, 230, 255},
+                      {0.1f, 0.9f, 230, 20, 0},   {0.9f, 0.9f, 20, 230, 0}};
+        for (const Probe& p : probes) {
+            const unsigned char* px = &image[((size_t)(p.v * h) * w + (size_t)(p.u * w)) * 4];
+            std::string at = what + " at " + std::to_string(p.u) + ", " + std::to_string(p.v);
+            EXPECT_NEAR(px[0], p.r, 24) << at;
+            EXPECT_NEAR(px[2], p.b, 24) << at;
+            EXPECT_NEAR(px[3], p.a, 24) << at;
+        }
+    }
+    gOptionMipMap = 0;
+}
+
 // Draws a texture over the 640 x 480 overlay rectangle (x0, y0)-(x1, y1),
 // y down, the picture upright.
 static void DrawTexturedQuad(int id, float x0, float y0, float x1, float y1)

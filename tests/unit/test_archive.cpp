@@ -1,14 +1,18 @@
 // The data archive: its byte layout, lookups, round trips through the packer's
 // writer, and damaged files ending the process with status 1.
+#include "../fixtures/filled_fifo.h"
 #include "archive.h"
 #include "archive_writer.h"
 #include "game_state.h"
+#include "platform/platform.h"
 #include "test_support.h"
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,21 +138,37 @@ TEST_F(ArchiveTest, NoFileOrAnEmptyFileMeansNoArchive)
 
 TEST_F(ArchiveTest, SpecialFilesNamedDataVrxMeanNoArchive)
 {
+    const std::string valid = Archive({{"textures/a.jpg", "abcde"}});
     struct Case {
         const char* what;
-        int (*make)();
+        std::function<bool()> make;
     } cases[] = {
-        {"folder", [] { return mkdir("data.vrx", 0755); }},
-        {"link to /dev/zero", [] { return symlink("/dev/zero", "data.vrx"); }},
-        {"FIFO", [] { return mkfifo("data.vrx", 0644); }}, // nobody writes it: opening must not wait
+        {"folder", [] { return mkdir("data.vrx", 0755) == 0; }},
+        {"link to /dev/zero", [] { return symlink("/dev/zero", "data.vrx") == 0; }},
+        {"FIFO", [] { return mkfifo("data.vrx", 0644) == 0; }}, // nobody writes it: opening must not wait
     };
     for (const Case& c : cases) {
         gDataArchive = nullptr;
         TempDir dir(true);
-        ASSERT_EQ(c.make(), 0) << c.what;
+        ASSERT_TRUE(c.make()) << c.what;
+        // Refused at the open: what a loader would make of it is not tried.
+        FILE* file = PlatformOpenArchive();
+        EXPECT_EQ(file, nullptr) << c.what;
+        if (file) {
+            fclose(file);
+            continue;
+        }
         LoadDataArchive();
         EXPECT_EQ(gDataArchive, nullptr) << c.what;
     }
+    // A FIFO that holds a whole archive is refused at the open, not later.
+    TempDir dir(true);
+    FilledFifo fifo("data.vrx", valid);
+    ASSERT_TRUE(fifo.ok());
+    FILE* file = PlatformOpenArchive();
+    EXPECT_EQ(file, nullptr);
+    if (file)
+        fclose(file);
 }
 
 TEST_F(ArchiveTest, LookupFoldsAsciiCaseAndTheFirstOfTwoNamesWins)
@@ -319,5 +339,89 @@ TEST_F(ArchiveDeathTest, DamagedFilesEndTheProcessWithStatusOne)
         TempDir dir(true);
         WriteWholeFile("data.vrx", c.bytes);
         EXPECT_EXIT(LoadDataArchive(), testing::ExitedWithCode(1), "") << c.what;
+    }
+}
+
+// A data.vrx of fileSize bytes, sparse past its header: a good header text,
+// one entry of entrySize stored zeros with its right sum, and a terminator
+// after it when it lies inside the file: a sound archive when it does.
+static void WriteSparseArchive(uint64_t fileSize, uint32_t entrySize)
+{
+    // Stored zeros unscramble to the key itself, over and over.
+    const char key[] = "pale gray heron";
+    uint32_t sum = 0;
+    for (int i = 0; i < 15; i++)
+        sum += (uint32_t)(unsigned char)key[i] * (entrySize / 15) +
+               (i < (int)(entrySize % 15) ? (unsigned char)key[i] : 0);
+    std::string head(264 + 264, '\0');
+    memcpy(&head[8], "Kip's Game VRX file v1.0", 25);
+    PutLe32(&head, 264, entrySize);
+    PutLe32(&head, 264 + 4, sum);
+    memcpy(&head[264 + 8], "big.bin", 7);
+    WriteWholeFile("data.vrx", head);
+    ASSERT_EQ(truncate("data.vrx", (off_t)fileSize), 0);
+    uint64_t terminator = (264 + 264 + (uint64_t)entrySize + 3) & ~(uint64_t)3;
+    if (terminator + 8 <= fileSize) {
+        FILE* file = fopen("data.vrx", "r+b");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(fseeko(file, (off_t)terminator, SEEK_SET), 0);
+        std::string terminatorHead(8, '\0');
+        PutLe32(&terminatorHead, 4, sum);
+        ASSERT_EQ(fwrite(terminatorHead.data(), 1, 8, file), 8u);
+        fclose(file);
+    }
+}
+
+// Lets this process map at most `room` bytes more than it has now, so that
+// allocating a large archive fails as it would on a small machine.
+static void LimitAddressSpace(uint64_t room)
+{
+    FILE* statm = fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (!statm || fscanf(statm, "%lu", &pages) != 1)
+        exit(3);
+    fclose(statm);
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + room;
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        exit(3);
+}
+
+// An archive too large to hold ends the process with status 1, as a damaged
+// one does, and so does one whose header is wrong however large it is. The
+// files are sparse: they take no room on disk.
+TEST_F(ArchiveDeathTest, ArchivesThatCannotBeHeldEndTheProcessWithStatusOne)
+{
+    struct Case {
+        const char* what;
+        uint64_t fileSize;
+        uint32_t entrySize; // 0: no header either, zeros throughout
+        uint64_t room;      // address space left to the loader; 0: no limit
+    } cases[] = {
+        {"over the largest archive, its index whole", kMaxArchiveSize + 4096, (uint32_t)kMaxArchiveSize, 0},
+        {"2.5 GB of zeros, with memory for less", 2560ull << 20, 0, 256u << 20},
+        {"a good index, with memory for less", 900u << 20, 800u << 20, 256u << 20},
+    };
+    for (const Case& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.room)
+            continue; // AddressSanitizer reserves far more address space than any such limit
+#endif
+        TempDir dir(true);
+        if (c.entrySize) {
+            WriteSparseArchive(c.fileSize, c.entrySize);
+        } else {
+            WriteWholeFile("data.vrx", "");
+            ASSERT_EQ(truncate("data.vrx", (off_t)c.fileSize), 0);
+        }
+        EXPECT_EXIT(
+            {
+                if (c.room)
+                    LimitAddressSpace(c.room);
+                LoadDataArchive();
+                exit(gDataArchive ? 2 : 0);
+            },
+            testing::ExitedWithCode(1), "")
+            << c.what;
     }
 }

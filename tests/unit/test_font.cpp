@@ -1,5 +1,7 @@
 // Bitmap fonts: the FONTRAST reader, slot placement, loading from the working
 // folder, and the generated default font of the data set.
+#include "../fixtures/filled_fifo.h"
+#include "file_bytes.h"
 #include "font.h"
 #include "game_state.h"
 #include "language.h"
@@ -199,11 +201,32 @@ TEST_F(Fonts, SpecialFilesNamedLikeDescriptionsAreMissing)
     TempDir dir(true);
     mkdir(dir.file("textures").c_str(), 0755);
     ASSERT_EQ(symlink("/dev/zero", dir.file("textures/zero.txt").c_str()), 0);
-    ASSERT_EQ(mkfifo(dir.file("textures/fifo.txt").c_str(), 0644), 0);
+    // Holds a description that parses: only the refusal of special files keeps it out.
+    FilledFifo fifo(dir.file("textures/fifo.txt"), ReadWholeFile(kFixtureDir + "font_fixture.txt"));
+    ASSERT_TRUE(fifo.ok());
     ASSERT_EQ(mkdir(dir.file("textures/folder.txt").c_str(), 0755), 0);
     std::unique_ptr<TextRenderer> renderer(new TextRenderer);
     for (const char* name : {"zero", "fifo", "folder"})
         EXPECT_FALSE(renderer->LoadFont(1, name, 42)) << name;
+}
+
+TEST_F(Fonts, DescriptionFarLargerThanAnyFontIsSkippedWithALine)
+{
+    TempDir dir(true);
+    mkdir(dir.file("textures").c_str(), 0755);
+    // A description that parses, made sparse far past the cap.
+    std::string path = dir.file("textures/huge.txt");
+    WriteWholeFile(path, ReadWholeFile(kFixtureDir + "font_fixture.txt"));
+    ASSERT_EQ(truncate(path.c_str(), (off_t)kMaxFontFileBytes + 1), 0);
+    std::unique_ptr<TextRenderer> renderer(new TextRenderer);
+    testing::internal::CaptureStdout();
+    bool loaded = renderer->LoadFont(0, "huge", 42);
+    std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(console.find("textures//huge.txt is larger than"), std::string::npos) << console;
+    // At the cap it still loads.
+    ASSERT_EQ(truncate(path.c_str(), (off_t)kMaxFontFileBytes), 0);
+    EXPECT_TRUE(renderer->LoadFont(0, "huge", 42));
 }
 
 TEST_F(Fonts, DefaultFontIsNamedByTextLine73)

@@ -1,5 +1,6 @@
 // Picture loading: decoding order and flip, the flag post-processing, masks,
 // archive entries before loose files, and the limits on damaged or huge files.
+#include "../fixtures/progressive_jpeg.h"
 #include "archive.h"
 #include "archive_writer.h"
 #include "game_state.h"
@@ -64,6 +65,9 @@ static void MakeTextures()
 {
     mkdir("textures", 0755);
 }
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
 
 // Each test starts from the game's state at load.
 using Image = GameStateTest;
@@ -312,18 +316,24 @@ protected:
     void TearDown() override { SetDriverTextureLimit(0); }
 };
 
-TEST_F(ImageLimits, OversizedHeaderIsRefusedBeforeDecoding)
+TEST_F(ImageLimits, LargePicturesDecodeAtTheLargestScaleThatFits)
 {
+    // Headers of an 8 x 8 picture claiming other sizes; the library makes up
+    // the missing data. Out 0 x 0: refused.
     std::string small = SolidJpeg(8, 8, 1, 2, 3);
     struct Case {
         int driverLimit;
         int width, height;
-        bool decodes;
+        int outWidth, outHeight;
     } cases[] = {
-        {0, 20000, 8, false}, {0, 8, 16385, false}, {0, 16384, 16384, false},
-        {0, 4097, 8, false},  {0, 8, 4097, false},  {0, 4096, 8, true}, {0, 8, 4096, true},
-        {2048, 2049, 8, false}, {2048, 2048, 8, true}, // a smaller driver limit counts
-        {8192, 4097, 8, false},                        // a larger one does not
+        {0, 4096, 8, 4096, 8},     {0, 8, 4096, 8, 4096},   // at the limit: as they are
+        {0, 4097, 8, 2049, 4},     {0, 8, 8192, 4, 4096},   // a half
+        {0, 8193, 8, 2049, 2},                              // a quarter
+        {0, 32768, 8, 4096, 1},    {0, 8, 20000, 1, 2500},  // an eighth
+        {0, 32769, 8, 0, 0},       {0, 8, 40000, 0, 0},     // not even an eighth fits
+        {0, 16384, 16384, 0, 0},                            // an eighth fits, but far too many blocks
+        {2048, 2049, 8, 1025, 4},  {2048, 16385, 8, 0, 0},  // a smaller driver limit counts
+        {8192, 4097, 8, 2049, 4},                           // a larger one does not
     };
     for (const Case& c : cases) {
         SetDriverTextureLimit(c.driverLimit);
@@ -332,10 +342,80 @@ TEST_F(ImageLimits, OversizedHeaderIsRefusedBeforeDecoding)
         int width = 0, height = 0;
         bool ok = DecodeJpeg(nullptr, (const unsigned char*)jpeg.data(), jpeg.size(), &pixels,
                              &width, &height, nullptr);
-        EXPECT_EQ(ok, c.decodes) << c.width << " x " << c.height << " limit " << c.driverLimit;
-        EXPECT_EQ(pixels != nullptr, c.decodes);
+        std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " limit " +
+                           std::to_string(c.driverLimit);
+        EXPECT_EQ(ok, c.outWidth > 0) << what;
+        EXPECT_EQ(pixels != nullptr, c.outWidth > 0) << what;
+        EXPECT_EQ(width, c.outWidth) << what;
+        EXPECT_EQ(height, c.outHeight) << what;
         free(pixels);
     }
+}
+
+// A picture and its mask over the limit are scaled alike, so the mask still
+// lies over its picture.
+TEST_F(ImageLimits, ScaledPictureKeepsItsContentAndItsMask)
+{
+    TempDir dir(true);
+    MakeTextures();
+    // Red on top, blue below; the mask black on the left, white on the right.
+    WriteWholeFile("textures/photo.jpg", RowsJpeg(400, 200, [](int y, unsigned char* c) {
+                       c[0] = y < 100 ? 230 : 20;
+                       c[1] = 20;
+                       c[2] = y < 100 ? 20 : 230;
+                   }));
+    std::vector<unsigned char> mask(400 * 200 * 3);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 400; x++)
+            for (int k = 0; k < 3; k++)
+                mask[((size_t)y * 400 + x) * 3 + k] = x < 200 ? 0 : 255;
+    WriteWholeFile("textures/photo_mask.jpg", EncodeJpeg(mask.data(), 400, 200, 3, 100));
+    SetDriverTextureLimit(128); // a quarter fits
+    int width = 0, height = 0;
+    unsigned char* block = Load("textures/photo.tga", 0x10, &width, &height);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(width, 100);
+    ASSERT_EQ(height, 50);
+    // Bottom row first: rows 0 to 24 are the blue bottom half.
+    ExpectNear(block + (5 * 100 + 10) * 4, {20, 20, 230, 0}, "bottom left", 12);
+    ExpectNear(block + (44 * 100 + 90) * 4, {230, 20, 20, 255}, "top right", 12);
+    ExpectNear(block + (44 * 100 + 10) * 4, {230, 20, 20, 0}, "top left", 12);
+    free(block);
+}
+
+// A progressive picture of more scans than any encoder writes is refused
+// with the line of a picture too large, and cheaply: the decoder stops
+// reading at the bound.
+TEST_F(ImageLimits, PictureOfTooManyScansIsRefused)
+{
+    TempDir dir(true);
+    MakeTextures();
+    const std::string plain = SolidProgressiveJpeg(16, 16, 40, 200, 90); // 10 scans
+    struct Case {
+        int extraScans;
+        bool decodes;
+    } cases[] = {{0, true}, {kMaxJpegScans - 10, true}, {kMaxJpegScans - 9, false}, {30000, false}};
+    for (const Case& c : cases) {
+        WriteWholeFile("textures/scans.jpg", WithEmptyScans(plain, c.extraScans));
+        int width = 0, height = 0;
+        CaptureStdout();
+        unsigned char* block = Load("textures/scans.tga", 0, &width, &height);
+        std::string console = GetCapturedStdout();
+        std::string what = std::to_string(c.extraScans) + " extra scans";
+        EXPECT_EQ(block != nullptr, c.decodes) << what;
+        if (block)
+            ExpectNear(block, {40, 200, 90, 255}, what);
+        EXPECT_EQ(console.find("textures/scans.jpg: picture too large to load") != std::string::npos,
+                  !c.decodes)
+            << what << ": " << console;
+        free(block);
+    }
+    // The oversized picture has the same line.
+    WriteWholeFile("textures/wide.jpg", WithSize(SolidJpeg(8, 8, 1, 2, 3), 40000, 8));
+    int width = 0, height = 0;
+    CaptureStdout();
+    EXPECT_EQ(Load("textures/wide.tga", 0, &width, &height), nullptr);
+    EXPECT_EQ(GetCapturedStdout(), "textures/wide.jpg: picture too large to load\n");
 }
 
 TEST_F(ImageLimits, SpecialFilesNamedLikePicturesLoadAsMissing)

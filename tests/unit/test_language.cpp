@@ -1,6 +1,8 @@
 // Language files: parsing into the text table, name extraction, listing of
 // loose and archive files, selection, and the shipped files themselves; and
 // the file-search stand-ins the Windows side lists them with.
+#include "../fixtures/filled_fifo.h"
+#include "file_bytes.h"
 #include "font.h"
 #include "game_state.h"
 #include "language.h"
@@ -320,12 +322,27 @@ TEST_F(Languages, SpecialFilesAreNotListed)
 {
     Loose("language_English.txt", "loose English");
     ASSERT_EQ(symlink("/dev/zero", dir.file("textures/language_Zero.txt").c_str()), 0);
-    ASSERT_EQ(mkfifo(dir.file("textures/language_Fifo.txt").c_str(), 0644), 0);
+    // Holds a text that would be listed: only the refusal of special files keeps it out.
+    FilledFifo fifo(dir.file("textures/language_Fifo.txt"), "[a language]");
+    ASSERT_TRUE(fifo.ok());
     // A flag picture that is a FIFO is probed as missing too.
     ASSERT_EQ(mkfifo(dir.file("textures/English_English_flag.jpg").c_str(), 0644), 0);
     InitLanguages();
     EXPECT_EQ(Names(), (std::vector<std::string>{"English"}));
     EXPECT_EQ(textures, (std::vector<std::pair<int, std::string>>{{89, "English_flag"}}));
+}
+
+TEST_F(Languages, FileFarLargerThanAnyLanguageIsSkippedWithALine)
+{
+    Loose("language_Huge.txt", "[a language]");
+    Loose("language_Big.txt", "[a language]");
+    ASSERT_EQ(truncate(dir.file("textures/language_Huge.txt").c_str(), (off_t)kMaxLanguageFileBytes + 1), 0);
+    ASSERT_EQ(truncate(dir.file("textures/language_Big.txt").c_str(), (off_t)kMaxLanguageFileBytes), 0);
+    CaptureStdout();
+    InitLanguages();
+    std::string console = GetCapturedStdout();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Big"}));
+    EXPECT_NE(console.find("textures/language_Huge.txt is larger than"), std::string::npos) << console;
 }
 
 TEST_F(Languages, ListStopsAtThirtyLanguages)
