@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +50,19 @@ struct MacGame {
 void CollectName(const char* name, void* context)
 {
     static_cast<std::vector<std::string>*>(context)->push_back(name);
+}
+
+// Every name of the "textures" listing in index order, one a line.
+std::string ListedTextures()
+{
+    std::string listing;
+    int n = CountFolderItems("textures");
+    for (int i = 0; i < n; i++) {
+        char name[64];
+        if (GetFolderItemName("textures", name, i) == 1)
+            listing += std::string(name) + "\n";
+    }
+    return listing;
 }
 
 } // namespace
@@ -117,6 +132,40 @@ TEST_F(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
     EXPECT_NE(out.find("picture name holds a path step, skipped: player_a/b.jpg\n"), std::string::npos);
     EXPECT_NE(out.find("picture name holds a blank, skipped: player_Big Kip.jpg\n"), std::string::npos);
     ClearCharacterImages();
+    MacShutdown();
+}
+
+// The catalog keeps a reading of the folder between calls: whatever changes
+// the names, even keeping the folder's times as an unpacker does, or a child
+// process, the next listing shows the folder as it is.
+TEST_F(MacListing, TheNextListingShowsTheFolderAsItIs)
+{
+    MacGame mac;
+    std::string textures = mac.game + "/textures";
+    for (const char* name : {"board_a.jpg", "language_English.txt", "player_b.jpg"})
+        WriteWholeFile(textures + "/" + name, "x");
+    ASSERT_EQ(MacStartup(), 1);
+    ASSERT_EQ(ListedTextures(), ListFolder(textures));
+
+    struct stat before;
+    ASSERT_EQ(stat(textures.c_str(), &before), 0);
+    ASSERT_EQ(rename((textures + "/board_a.jpg").c_str(), (textures + "/board_c.jpg").c_str()), 0);
+    ASSERT_EQ(unlink((textures + "/player_b.jpg").c_str()), 0);
+    WriteWholeFile(textures + "/player_d.jpg", "x");
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, textures.c_str(), times, 0), 0);
+    EXPECT_EQ(ListedTextures(), "board_c.jpg\nlanguage_English.txt\nplayer_d.jpg\n");
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WriteWholeFile(textures + "/player_e.jpg", "x");
+        _exit(ListedTextures() == ListFolder(textures) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's listing was stale";
+    EXPECT_EQ(ListedTextures(), ListFolder(textures)) << "the parent's listing was stale";
     MacShutdown();
 }
 
