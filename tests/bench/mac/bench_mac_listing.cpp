@@ -6,6 +6,7 @@
 #include "carbon.h"
 #include "mac_services.h"
 #include "mac_startup.h"
+#include "openal_output.h"
 #include "platform/platform.h"
 
 #include <chrono>
@@ -88,6 +89,7 @@ static bool RunOnce(int files)
 
 int main(int argc, char** argv)
 {
+    SetSoundDeviceDisabled(true); // QuickTime is entered at start-up; no device is wanted
     std::vector<int> sizes;
     for (int i = 1; i < argc; i++)
         sizes.push_back(atoi(argv[i]));
