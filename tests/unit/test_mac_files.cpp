@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Each test starts from the game's state at load.
 using MacFiles = GameStateTest;
@@ -219,6 +221,45 @@ TEST_F(MacFiles, TheArchiveBesideTheBundleComesFirst)
     EXPECT_EQ(ReadOpen(PlatformOpenArchive()), "inside");
     WriteWholeFile(mac.game + "/data.vrx", "beside");
     EXPECT_EQ(ReadOpen(PlatformOpenArchive()), "beside");
+    MacShutdown();
+}
+
+// Only regular files open: a folder, a device or a FIFO beside the bundle or
+// in it opens as missing, in every mode, and stays as it is. The FIFOs are
+// held open both ways by the test, so no open of them can wait.
+TEST_F(MacFiles, SpecialFilesOpenAsMissing)
+{
+    MacGame mac;
+    MakeFolder(mac.game + "/textures/folder.jpg");
+    ASSERT_EQ(symlink("/dev/null", (mac.game + "/textures/null.jpg").c_str()), 0);
+    const std::string options = mac.game + "/options.txt";
+    const std::string archive = mac.bundle + "/Contents/Resources/data.vrx";
+    ASSERT_EQ(mkfifo(options.c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(archive.c_str(), 0644), 0);
+    int held[] = {open(options.c_str(), O_RDWR | O_NONBLOCK), open(archive.c_str(), O_RDWR | O_NONBLOCK)};
+    ASSERT_GE(held[0], 0);
+    ASSERT_GE(held[1], 0);
+    ASSERT_EQ(MacStartup(), 1);
+    struct Case {
+        const char* path;
+        const char* mode;
+    } cases[] = {{"textures/folder.jpg", "rb"}, {"textures/null.jpg", "rb"}, {"textures/null.jpg", "w"},
+                 {"options.txt", "r"},          {"options.txt", "w"},        {"options.txt", "a"}};
+    for (const Case& c : cases) {
+        FILE* file = OpenAppFile(c.path, c.mode);
+        EXPECT_EQ(file, nullptr) << c.path << " " << c.mode;
+        if (file)
+            fclose(file);
+    }
+    FILE* file = PlatformOpenArchive();
+    EXPECT_EQ(file, nullptr);
+    if (file)
+        fclose(file);
+    close(held[0]);
+    close(held[1]);
+    struct stat info;
+    ASSERT_EQ(lstat(options.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     MacShutdown();
 }
 

@@ -1,7 +1,9 @@
 // The Mac program's folder listing, millisecond clock and web pages.
 #include "carbon.h"
+#include "file_bytes.h"
 #include "game_state.h"
 #include "internet_config.h"
+#include "language.h"
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "options.h"
@@ -15,9 +17,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +52,29 @@ struct MacGame {
 void CollectName(const char* name, void* context)
 {
     static_cast<std::vector<std::string>*>(context)->push_back(name);
+}
+
+// Every name of the "textures" listing in index order, one a line.
+std::string ListedTextures()
+{
+    std::string listing;
+    int n = CountFolderItems("textures");
+    for (int i = 0; i < n; i++) {
+        char name[64];
+        if (GetFolderItemName("textures", name, i) == 1)
+            listing += std::string(name) + "\n";
+    }
+    return listing;
+}
+
+// The bytes of a game file opened through the seam, or "<null>".
+std::string OpenedText(const std::string& path)
+{
+    size_t length = 0;
+    unsigned char* data = ReadAndCloseFile(PlatformOpenFile(path.c_str(), "rb"), &length);
+    std::string text = data ? std::string((const char*)data, length) : "<null>";
+    free(data);
+    return text;
 }
 
 } // namespace
@@ -114,9 +141,100 @@ TEST_F(MacListing, TheCatalogueSkipsANameThatComesBackWithASlash)
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(gNumPlayerImages, 1);
     EXPECT_STREQ(gPlayerImages[0]->baseName, "player_Zed");
-    EXPECT_NE(out.find("picture name holds a path step, skipped: player_a/b.jpg\n"), std::string::npos);
+    EXPECT_NE(out.find("file name holds a path step, skipped: player_a/b.jpg\n"), std::string::npos);
     EXPECT_NE(out.find("picture name holds a blank, skipped: player_Big Kip.jpg\n"), std::string::npos);
     ClearCharacterImages();
+    MacShutdown();
+}
+
+// The catalog keeps a reading of the folder between calls: whatever changes
+// the names, even keeping the folder's times as an unpacker does, or a child
+// process, the next listing shows the folder as it is.
+TEST_F(MacListing, TheNextListingShowsTheFolderAsItIs)
+{
+    MacGame mac;
+    std::string textures = mac.game + "/textures";
+    for (const char* name : {"board_a.jpg", "language_English.txt", "player_b.jpg"})
+        WriteWholeFile(textures + "/" + name, "x");
+    ASSERT_EQ(MacStartup(), 1);
+    ASSERT_EQ(ListedTextures(), ListFolder(textures));
+
+    struct stat before;
+    ASSERT_EQ(stat(textures.c_str(), &before), 0);
+    ASSERT_EQ(rename((textures + "/board_a.jpg").c_str(), (textures + "/board_c.jpg").c_str()), 0);
+    ASSERT_EQ(unlink((textures + "/player_b.jpg").c_str()), 0);
+    WriteWholeFile(textures + "/player_d.jpg", "x");
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, textures.c_str(), times, 0), 0);
+    EXPECT_EQ(ListedTextures(), "board_c.jpg\nlanguage_English.txt\nplayer_d.jpg\n");
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WriteWholeFile(textures + "/player_e.jpg", "x");
+        _exit(ListedTextures() == ListFolder(textures) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's listing was stale";
+    EXPECT_EQ(ListedTextures(), ListFolder(textures)) << "the parent's listing was stale";
+    MacShutdown();
+}
+
+// The game opens "textures/" + a listed name: whatever the name holds, that
+// opens the listed file itself, never a file elsewhere.
+TEST_F(MacListing, AListedNameOpensItselfAndNothingOutsideItsFolder)
+{
+    MacGame mac;
+    std::string textures = mac.game + "/textures";
+    WriteWholeFile(mac.dir.file("decoy.txt"), "decoy\n");
+    WriteWholeFile(mac.game + "/decoy.txt", "decoy\n");
+    const std::vector<std::string> names = {
+        "language_x%2F..%2F..%2F..%2Fdecoy.txt", "language_y%2F%2E%2E%2F%2E%2E%2Fdecoy.txt",
+        "language_Fifty%25.txt", "language_Cent%.txt", "language_Hash#1.txt", "language_Ask?x.txt",
+        "language_Big Kip.txt", "language_Caf\xc3\xa9.txt"};
+    for (const std::string& name : names)
+        WriteWholeFile(textures + "/" + name, name + "\n");
+    // On disk a ':' is the Mac's '/': these list as language_w/../../decoy.txt
+    // and language_v/en.txt, which would name other files.
+    WriteWholeFile(textures + "/language_w:..:..:decoy.txt", "colon\n");
+    WriteWholeFile(textures + "/language_v:en.txt", "colon\n");
+    mkdir((textures + "/language_v").c_str(), 0755);
+    WriteWholeFile(textures + "/language_v/en.txt", "nested\n");
+    ASSERT_EQ(MacStartup(), 1);
+
+    std::vector<std::string> listed;
+    testing::internal::CaptureStdout();
+    PlatformListTextureFiles("language_", ".txt", CollectName, &listed);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::multiset<std::string> expected(names.begin(), names.end());
+    expected.insert("language_v"); // the folder is listed like a file
+    EXPECT_EQ(std::multiset<std::string>(listed.begin(), listed.end()), expected);
+    EXPECT_NE(out.find("file name holds a path step, skipped: language_w/../../decoy.txt\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("file name holds a path step, skipped: language_v/en.txt\n"), std::string::npos);
+    for (const std::string& name : names)
+        EXPECT_EQ(OpenedText("textures/" + name), name + "\n");
+
+    // The language list is built from the same listing and reads the same files.
+    SetLanguageTextureSetter([](int, const char*) {});
+    SetLanguageArchiveLookup([](const char*, int*) -> const unsigned char* { return nullptr; });
+    ScanLanguages();
+    std::multiset<std::string> texts;
+    for (int i = 0; i < gNumLanguages; i++)
+        texts.insert((const char*)gLanguageTexts[i]);
+    EXPECT_EQ(texts.size(), names.size());
+    EXPECT_EQ(texts.count("decoy"), 0u);
+    EXPECT_EQ(texts.count("nested"), 0u);
+
+    // A step that is empty, "." or ".." is never taken.
+    for (const char* path : {"textures/../decoy.txt", "textures/../../decoy.txt", "./decoy.txt",
+                             "textures//language_Hash#1.txt", "/decoy.txt", ""})
+        EXPECT_EQ(OpenedText(path), "<null>") << path;
+    char path[4096];
+    EXPECT_FALSE(PlatformFilePath("../decoy.txt", path, sizeof path));
+    ASSERT_TRUE(PlatformFilePath("textures/language_Fifty%25.txt", path, sizeof path));
+    EXPECT_EQ(std::string(path), textures + "/language_Fifty%25.txt");
     MacShutdown();
 }
 

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -320,20 +321,128 @@ OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec
     return err;
 }
 
-static std::vector<std::string> FolderEntries(const std::string& folder)
+// The sorted names directly inside a folder; false when it cannot be read.
+static bool ReadFolderNames(const std::string& folder, std::vector<std::string>* names)
 {
-    std::vector<std::string> names;
+    names->clear();
     DIR* dir = opendir(folder.c_str());
     if (!dir)
-        return names;
+        return false;
     while (dirent* entry = readdir(dir)) {
         if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-            names.push_back(entry->d_name);
+            names->push_back(entry->d_name);
     }
     closedir(dir);
     // The catalog keeps a folder's items in the order of their names.
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(names->begin(), names->end());
+    return true;
+}
+
+// The catalog answers a folder's count and its indexed items from one reading
+// of the folder, so a listing by index reads the folder once, not once per
+// item. A reading is kept, per folder (device and inode), until inotify
+// reports a change of the folder's names or attributes, whatever its times
+// say; a forked child starts with none of its parent's.
+struct FolderReading {
+    dev_t device;
+    ino_t inode;
+    int watch; // -1 when the folder is not watched
+    bool current;
+    uint64_t lastUse;
+    std::vector<std::string> names;
+};
+
+static const size_t kMaxFolderReadings = 8;
+static const uint32_t kFolderChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
+static std::vector<FolderReading> sFolderReadings;
+static int sFolderWatcher = -1;
+static pid_t sFolderWatcherOwner = 0;
+static uint64_t sFolderUses = 0;
+
+// Marks the readings of folders whose names changed since they were taken.
+static void NoteFolderChanges()
+{
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(sFolderWatcher, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at + (ssize_t)sizeof(inotify_event) <= n;) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            for (FolderReading& reading : sFolderReadings) {
+                if ((event->mask & IN_Q_OVERFLOW) || event->wd == reading.watch)
+                    reading.current = false;
+                if ((event->mask & IN_IGNORED) && event->wd == reading.watch)
+                    reading.watch = -1; // the folder went, or its watch was dropped
+            }
+            at += (ssize_t)sizeof(inotify_event) + event->len;
+        }
+    }
+}
+
+// The reading of an existing folder, brought up to date; null when the folder
+// cannot be read or watched (the caller then reads it itself).
+static const FolderReading* CurrentFolderReading(const std::string& folder)
+{
+    if (sFolderWatcherOwner != getpid()) {
+        if (sFolderWatcher >= 0)
+            close(sFolderWatcher); // the parent's queue stays the parent's
+        sFolderReadings.clear();
+        sFolderWatcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        sFolderWatcherOwner = getpid();
+    }
+    struct stat info;
+    if (sFolderWatcher < 0 || stat(folder.c_str(), &info) != 0)
+        return nullptr;
+    NoteFolderChanges();
+    FolderReading* reading = nullptr;
+    for (FolderReading& known : sFolderReadings)
+        if (known.device == info.st_dev && known.inode == info.st_ino)
+            reading = &known;
+    if (!reading) {
+        if (sFolderReadings.size() >= kMaxFolderReadings) {
+            auto oldest = std::min_element(sFolderReadings.begin(), sFolderReadings.end(),
+                [](const FolderReading& a, const FolderReading& b) { return a.lastUse < b.lastUse; });
+            if (oldest->watch >= 0)
+                inotify_rm_watch(sFolderWatcher, oldest->watch);
+            sFolderReadings.erase(oldest);
+        }
+        sFolderReadings.push_back(FolderReading{info.st_dev, info.st_ino, -1, false, 0, {}});
+        reading = &sFolderReadings.back();
+    }
+    reading->lastUse = ++sFolderUses;
+    if (reading->current)
+        return reading;
+    if (reading->watch < 0)
+        reading->watch = inotify_add_watch(sFolderWatcher, folder.c_str(), kFolderChanges);
+    if (reading->watch < 0)
+        return nullptr;
+    // Current from before the read: a change during it is reported afterwards.
+    reading->current = ReadFolderNames(folder, &reading->names);
+    return reading->current ? reading : nullptr;
+}
+
+// The number of items directly inside an existing folder.
+static size_t FolderNameCount(const std::string& folder)
+{
+    if (const FolderReading* reading = CurrentFolderReading(folder))
+        return reading->names.size();
+    std::vector<std::string> names;
+    ReadFolderNames(folder, &names);
+    return names.size();
+}
+
+// The name of item index (from 0) of a folder in catalog order; false past its end.
+static bool FolderNameAt(const std::string& folder, size_t index, std::string* name)
+{
+    std::vector<std::string> uncached;
+    const FolderReading* reading = CurrentFolderReading(folder);
+    if (!reading)
+        ReadFolderNames(folder, &uncached);
+    const std::vector<std::string>& names = reading ? reading->names : uncached;
+    if (index >= names.size())
+        return false;
+    *name = names[index];
+    return true;
 }
 
 OSErr PBGetCatInfoSync(CInfoPBRec* pb)
@@ -351,10 +460,10 @@ OSErr PBGetCatInfoSync(CInfoPBRec* pb)
         OSErr err = FolderPath(pb->ioDrDirID, &folder);
         if (err != noErr)
             return err;
-        std::vector<std::string> names = FolderEntries(folder);
-        if ((size_t)pb->ioFDirIndex > names.size())
+        std::string name;
+        if (!FolderNameAt(folder, (size_t)pb->ioFDirIndex - 1, &name))
             return fnfErr;
-        path = JoinPath(folder, names[pb->ioFDirIndex - 1]);
+        path = JoinPath(folder, name);
     } else {
         OSErr err = ResolveName(pb->ioVRefNum, pb->ioDrDirID, byName ? pb->ioNamePtr : nullptr, &path);
         if (err != noErr)
@@ -369,7 +478,7 @@ OSErr PBGetCatInfoSync(CInfoPBRec* pb)
     pb->ioDrDirID = NodeIdOf(path);
     if (S_ISDIR(info.st_mode)) {
         pb->ioFlAttrib = 0x10;
-        pb->ioDrNmFls = (uint16_t)std::min<size_t>(FolderEntries(path).size(), 65535);
+        pb->ioDrNmFls = (uint16_t)std::min<size_t>(FolderNameCount(path), 65535);
         pb->ioFlLgLen = 0;
     } else {
         pb->ioFlAttrib = 0;

@@ -109,6 +109,9 @@ struct CInfoPBRec {
     uint16_t ioDrNmFls;  // out, folders: the number of items directly inside
     int32_t ioFlLgLen;   // out, files: the data-fork length
 };
+// A folder's count and its n-th item come from one reading of the folder,
+// taken again whenever its names have changed: walking a folder by index
+// costs time in proportion to the folder, and always shows it as it is.
 OSErr PBGetCatInfoSync(CInfoPBRec* pb);
 
 // The volume parameter block of PBHGetVInfoSync.

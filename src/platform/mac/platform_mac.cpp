@@ -7,7 +7,9 @@
 #include "mac_startup.h"
 
 #include <GL/gl.h>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 int PlatformStartup()
 {
@@ -54,14 +56,51 @@ int PlatformRgb8Format()
     return 0; // flag 0x800 is ignored: those rows upload as GL_RGBA4
 }
 
+// The game's relative paths are plain names between slashes, and a name may be
+// one the folder listing gave, holding anything a file name can. The
+// application folder is reached through a URL reference, so each name is
+// escaped whole and stays one step: "%2F.." in a name is that name's own
+// characters, never a step up. Empty, "." and ".." steps are refused.
+static bool AppFileReference(const char* relativePath, std::string* reference)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    if (!relativePath)
+        return false;
+    reference->clear();
+    const char* step = relativePath;
+    for (;;) {
+        const char* end = strchr(step, '/');
+        size_t length = end ? (size_t)(end - step) : strlen(step);
+        if (length == 0 || (step[0] == '.' && (length == 1 || (length == 2 && step[1] == '.'))))
+            return false;
+        for (size_t i = 0; i < length; i++) {
+            unsigned char c = (unsigned char)step[i];
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                c == '-' || c == '.' || c == '_' || c == '~') {
+                *reference += (char)c;
+            } else {
+                *reference += '%';
+                *reference += kHex[c >> 4];
+                *reference += kHex[c & 15];
+            }
+        }
+        if (!end)
+            return true;
+        *reference += '/';
+        step = end + 1;
+    }
+}
+
 bool PlatformFilePath(const char* relativePath, char* out, size_t outSize)
 {
-    return AppFilePath(relativePath, out, outSize);
+    std::string reference;
+    return AppFileReference(relativePath, &reference) && AppFilePath(reference.c_str(), out, outSize);
 }
 
 FILE* PlatformOpenFile(const char* relativePath, const char* mode)
 {
-    return OpenAppFile(relativePath, mode);
+    std::string reference;
+    return AppFileReference(relativePath, &reference) ? OpenAppFile(reference.c_str(), mode) : nullptr;
 }
 
 FILE* PlatformOpenArchive()
@@ -95,7 +134,13 @@ void PlatformListTextureFiles(const char* prefix, const char*, TextureFileVisito
     int count = CountFolderItems("textures");
     for (int index = 0; index < count; index++) {
         char name[64];
-        if (GetFolderItemName("textures", name, index) == 1 && strncmp(name, prefix, length) == 0)
+        if (GetFolderItemName("textures", name, index) != 1 || strncmp(name, prefix, length) != 0)
+            continue;
+        // A Mac name may hold '/' (a ':' on disk): "textures/" + that name
+        // would name another item, so it is not handed on.
+        if (strchr(name, '/'))
+            printf("file name holds a path step, skipped: %s\n", name);
+        else
             visit(name, context);
     }
 }

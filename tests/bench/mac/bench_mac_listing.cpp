@@ -1,0 +1,102 @@
+// Benchmark: the Mac side listing a "textures" folder of many files the way
+// the language list and the picture catalogues do (a count, then one name per
+// index), and the seam's three listings of a start-up. Reports milliseconds.
+//
+//   bench_mac_listing [files...]   (default: 3000 6000)
+#include "carbon.h"
+#include "mac_services.h"
+#include "mac_startup.h"
+#include "openal_output.h"
+#include "platform/platform.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ftw.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+static double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return remove(path);
+}
+
+static void WriteEmptyFile(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "w");
+    if (file)
+        fclose(file);
+}
+
+static void CountName(const char*, void* context)
+{
+    ++*static_cast<int*>(context);
+}
+
+// Lays out Game/KipsGame.app around a pretend program, fills Game/textures
+// with files (a tenth of them player_ and board_ pictures, a few languages)
+// and times the listings.
+static bool RunOnce(int files)
+{
+    char pattern[] = "/tmp/bench_mac_listing.XXXXXX";
+    if (!mkdtemp(pattern))
+        return false;
+    std::string root = pattern, game = root + "/Game", bundle = game + "/KipsGame.app";
+    for (const std::string& folder : {game, game + "/textures", bundle, bundle + "/Contents",
+                                      bundle + "/Contents/MacOS", bundle + "/Contents/Resources"})
+        mkdir(folder.c_str(), 0755);
+    WriteEmptyFile(bundle + "/Contents/MacOS/KipsGame");
+    for (int i = 0; i < files; i++) {
+        const char* prefix = i % 20 == 0 ? "player_" : i % 20 == 1 ? "board_" : i % 500 == 2 ? "language_" : "x_";
+        WriteEmptyFile(game + "/textures/" + prefix + std::to_string(i) + ".jpg");
+    }
+    SetCarbonProgramPathForTesting((bundle + "/Contents/MacOS/KipsGame").c_str());
+    bool ok = MacStartup() == 1 && gAppFolderKnown == 1;
+
+    Clock::time_point start = Clock::now();
+    int count = CountFolderItems("textures"), named = 0;
+    for (int i = 0; i < count; i++) {
+        char name[64];
+        named += GetFolderItemName("textures", name, i);
+    }
+    double listing = MsSince(start);
+
+    start = Clock::now();
+    int kept = 0;
+    PlatformListTextureFiles("language_", ".txt", CountName, &kept);
+    PlatformListTextureFiles("player_", ".jpg", CountName, &kept);
+    PlatformListTextureFiles("board_", ".jpg", CountName, &kept);
+    double seam = MsSince(start);
+
+    ok = ok && count == files && named == files;
+    printf("%6d files: one listing %9.1f ms, the start-up's three listings %9.1f ms (%d kept)%s\n",
+           files, listing, seam, kept, ok ? "" : "  [listing incomplete]");
+    MacShutdown();
+    SetCarbonProgramPathForTesting(nullptr);
+    nftw(root.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    return ok;
+}
+
+int main(int argc, char** argv)
+{
+    SetSoundDeviceDisabled(true); // QuickTime is entered at start-up; no device is wanted
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; i++)
+        sizes.push_back(atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {3000, 6000};
+    bool ok = true;
+    for (int files : sizes)
+        ok = RunOnce(files) && ok;
+    return ok ? 0 : 1;
+}
