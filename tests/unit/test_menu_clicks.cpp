@@ -618,6 +618,15 @@ TEST_F(LeaveGame, LeavingDuringTheCountdownKeepsTheWonLevel)
     RunCountdown(10.0f);
     EXPECT_EQ(gGameMode, 0);
     EXPECT_EQ(menu->screen, ScreenMain);
+    // The pause screen's quit button is the one that left; the program quits
+    // from the main menu's quit page, with the file written already.
+    Press(7);
+    ASSERT_EQ(gMenuPage, PageQuit);
+    Place(62, 320, 200, 64);
+    Press(62);
+    EXPECT_EQ(gQuitRequested, 1);
+    gQuitRequested = 0;
+    gMenuPage = 0;
     // A later start reads the file back; Continue brings the shield and the
     // completed portal.
     gSaveGames = SaveGames{};
