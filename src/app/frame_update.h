@@ -16,7 +16,8 @@ void OnJoystick(unsigned int buttons, int x, int y, int z);
 
 // One frame of the hub (game mode 2) after the timer and the key edges: the
 // portal choice, the riders' control, move and collide passes, the camera
-// and the flight into a level. Needs gHub, gField and the players; no window.
+// and the flight into a level. Needs gHub, gField, gBoss and the players; no
+// window.
 void HubStep();
 
 // The level-complete countdown of the level step: counts gLevelCountdown
