@@ -15,9 +15,7 @@
 #include "input_routing.h"
 #include "menu.h"
 #include "platform/platform.h"
-#include "level_records.h"
 #include "player.h"
-#include "save_games.h"
 #include "shot.h"
 #include "startup.h"
 #include "swarm.h"
@@ -49,7 +47,7 @@ static void IntroStep()
     ClearBubbles();
 }
 
-static void HubStep()
+void HubStep()
 {
     gHub->UpdateSelect();
     for (Player* p = gPlayers; p; p = p->next)
@@ -81,23 +79,14 @@ static void EndLevel()
         Mat4Copy(&p->previous, &p->body);
         p->trailHead = -1;
     }
-    bool won = true;
-    for (const LevelRecord& level : gLevelRecords)
-        if (!level.completed)
-            won = false;
     // The hub and the you-win screen have no barriers.
     gField->setbackCount = 0;
-    if (won) {
+    if (StoreCompletedLevel()) {
         gGameMode = 0;
-        gMenu->screen = 11; // you win
-        // Save slot 0 no longer holds a game to continue; its names and
-        // shields stay.
-        gSaveGames.slots[0].players = 0;
+        gMenu->screen = ScreenYouWin;
     } else {
         gGameMode = 2;
-        StoreGameInSlot();
     }
-    WriteSaveGames();
 }
 
 static void LevelStep()

@@ -252,20 +252,11 @@ static void ClickMenuScreen(Menu* menu, int32_t b)
     }
 }
 
-// Puts a rider at the origin, at rest, with its trail refilled.
-static void ResetRider(Player* player)
-{
-    const Vec3 origin{0.0f, 0.0f, 0.0f};
-    Mat4SetColumn(&player->body, 3, &origin);
-    player->velocity = origin;
-    Mat4Copy(&player->previous, &player->body);
-    player->trailHead = -1;
-}
-
-// A rider the game starts with: upright and off the ramps, so that nothing
-// of a flight left from the pause screen stays. An upright rider keeps its
-// frame as it is; a tilted one is stood up on its heading (heading 0 when it
-// points straight up or down).
+// A rider brought into a game, at its start or by the pause screen's
+// two-players button: at the origin, at rest, upright and off the ramps, so
+// that nothing of an earlier flight or ride stays, with its trail refilled.
+// An upright rider keeps its frame as it is; a tilted one is stood up on its
+// heading (heading 0 when it points straight up or down).
 static void StartRider(Player* player)
 {
     const Vec3* up = player->body.Up();
@@ -277,9 +268,42 @@ static void StartRider(Player* player)
             heading = ArcTan2Deg(-forward->x, forward->y);
         Mat4FromEuler(&player->body, heading, 0.0f, 0.0f);
     }
-    ResetRider(player);
+    const Vec3 origin{0.0f, 0.0f, 0.0f};
+    Mat4SetColumn(&player->body, 3, &origin);
+    player->velocity = origin;
+    Mat4Copy(&player->previous, &player->body);
     Mat4Copy(&player->draw, &player->body);
+    player->trailHead = -1;
     player->flags &= ~(uint32_t)PlayerOnRamp;
+}
+
+bool StoreCompletedLevel()
+{
+    bool won = true;
+    for (const LevelRecord& level : gLevelRecords)
+        if (!level.completed)
+            won = false;
+    if (won)
+        gSaveGames.slots[0].players = 0;
+    else
+        StoreGameInSlot();
+    WriteSaveGames();
+    return won;
+}
+
+// Leaving for the menus (the pause screen's quit button). A level whose
+// shield was taken is won already: its countdown is settled here as the
+// level end would settle it (a seventh shield shows the you-win screen), and
+// not left to end the abandoned level behind the menus (and throw the player
+// into the hub). The pause's time scale must not slow the menus either.
+static void LeaveGame(Menu* menu)
+{
+    gGameMode = 0;
+    menu->screen = ScreenMain;
+    if (gLevelCountdown > 0.0f && StoreCompletedLevel())
+        menu->screen = ScreenYouWin;
+    gLevelCountdown = 0.0f;
+    gTimeScale = 1.0f;
 }
 
 static void ClickPauseScreen(Menu* menu, int32_t b)
@@ -295,13 +319,7 @@ static void ClickPauseScreen(Menu* menu, int32_t b)
             ShowOptionsOnBubbles();
         break;
     case 7:
-        gGameMode = 0;
-        menu->screen = ScreenMain;
-        // The world runs on behind the menus: a level-complete countdown
-        // must not end the abandoned level there (and throw the player into
-        // the hub), and the pause's time scale must not slow the menus.
-        gLevelCountdown = 0.0f;
-        gTimeScale = 1.0f;
+        LeaveGame(menu);
         break;
     case 9:
         if (gNumPlayers == 2) {
@@ -322,7 +340,7 @@ static void ClickPauseScreen(Menu* menu, int32_t b)
         }
         if (gPlayer2) {
             gPlayer2->flags |= PlayerActive;
-            ResetRider(gPlayer2);
+            StartRider(gPlayer2);
         }
         break;
     case 12:

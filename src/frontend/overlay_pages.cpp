@@ -105,19 +105,14 @@ void TypewriterText(const char* fortune, int count, char* out, size_t outSize)
         n = kFortuneTextSize - 1;
     memcpy(text, fortune, n);
     text[n] = '\0';
-    size_t end = n;
-    bool cursor = false;
-    if ((size_t)count < n) {
-        size_t p = 0;
-        for (int letter = 0; letter < count && p < n; letter++) {
-            if (text[p] == '^')
-                p = p + 4 <= n ? p + 4 : n;
-            else
-                p++;
-        }
-        end = p;
-        cursor = true;
-    }
+    // Letters as the text renderer draws them: a glyph escape (the form a
+    // letter beyond 8 bits takes in a text line) is one letter.
+    const unsigned char* start = (const unsigned char*)text;
+    const unsigned char* p = start;
+    for (int letter = 0; letter < count && *p != 0; letter++)
+        p = NextGlyphAt(p);
+    size_t end = (size_t)(p - start);
+    bool cursor = *p != 0; // letters are still to come
     size_t room = outSize - 1;
     if (end > room)
         end = room;

@@ -383,14 +383,7 @@ protected:
     {
         gDt = dt;
         gRawDt = dt;
-        gHub->UpdateSelect();
-        for (Player* p = gPlayers; p; p = p->next)
-            p->HandleControls();
-        for (Player* p = gPlayers; p; p = p->next)
-            p->Move();
-        for (Player* p = gPlayers; p; p = p->next)
-            p->Collide();
-        gHub->UpdateLevelStart();
+        HubStep();
     }
 };
 
@@ -401,13 +394,25 @@ TEST_F(HubGame, ANewGameAfterAnAbandonedFlightStartsWithUprightRidersAtRest)
         HubStepFrame(0.05f);
     ASSERT_EQ(gGameMode, 2);
     ASSERT_GT(gLevelStartClock, 1.0f);
+    // The heading each tilted rider points along, seen from above.
+    Vec3 heading[2];
+    for (Player* p : {gPlayer1, gPlayer2}) {
+        const Vec3* forward = p->body.Forward();
+        ASSERT_GT(std::fabs(forward->z), 0.01f) << p->index; // the tube tilts it
+        heading[p->index] = Vec3{forward->x, forward->y, 0.0f};
+        Vec3Normalize(&heading[p->index]);
+        p->flags |= PlayerOnRamp; // as a ride over the edge ramps leaves it
+    }
     // The pause screen leaves the game; a new one starts and reaches the hub.
     gGameMode = 0;
     gMenu->StartGame();
     gGameMode = 2;
     for (Player* p : {gPlayer1, gPlayer2}) {
         EXPECT_NEAR(p->body.Up()->z, 1.0f, 1e-5f) << p->index;
-        EXPECT_NEAR(p->body.Forward()->z, 0.0f, 1e-5f) << p->index; // on its heading
+        const Vec3* forward = p->body.Forward(); // on its own heading
+        EXPECT_NEAR(forward->x, heading[p->index].x, 1e-3f) << p->index;
+        EXPECT_NEAR(forward->y, heading[p->index].y, 1e-3f) << p->index;
+        EXPECT_NEAR(forward->z, 0.0f, 1e-5f) << p->index;
         EXPECT_NEAR(p->draw.Up()->z, 1.0f, 1e-5f) << p->index;
         EXPECT_EQ(p->flags & PlayerOnRamp, 0u) << p->index;
     }

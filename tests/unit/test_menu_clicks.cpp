@@ -473,6 +473,61 @@ TEST_F(Clicks, PauseScreen)
     EXPECT_EQ(menu->screen, ScreenMain);
 }
 
+// Player 2 as an earlier ride left it: tilted on a ramp, moving, its drawing
+// frame elsewhere.
+static void LeaveTiltedOnARamp(Player* p)
+{
+    Mat4FromEuler(&p->body, 60.0f, 20.0f, 10.0f);
+    p->body.m[12] = 40.0f;
+    p->body.m[13] = -3.0f;
+    p->body.m[14] = 2.0f;
+    Mat4Translation(&p->draw, 1.0f, 2.0f, 3.0f);
+    p->velocity = Vec3{10.0f, 2.0f, 0.0f};
+    p->flags = PlayerOnRamp;
+    p->trailHead = 7;
+}
+
+TEST_F(Clicks, TwoPlayersOnThePauseScreenSetsPlayer2UpAsTheGameStartDoes)
+{
+    // At the game start.
+    LeaveTiltedOnARamp(two);
+    gGameMode = 0;
+    gNumPlayers = 2;
+    menu->StartGame();
+    const Mat4 startedBody = two->body;
+    const uint32_t startedFlags = two->flags;
+    // On the pause screen of a one-player game.
+    LeaveTiltedOnARamp(two);
+    gGameMode = 3;
+    gPaused = 1;
+    menu->screen = ScreenPause;
+    gNumPlayers = 1;
+    gPlayers = one;
+    one->next = nullptr;
+    Place(10, 320, 310, 64);
+    Press(10);
+    ASSERT_EQ(one->next, two);
+    for (int k = 0; k < 16; k++) {
+        EXPECT_EQ(two->body.m[k], startedBody.m[k]) << k;
+        EXPECT_EQ(two->draw.m[k], two->body.m[k]) << k;
+        EXPECT_EQ(two->previous.m[k], two->body.m[k]) << k;
+    }
+    EXPECT_EQ(two->flags, startedFlags);
+    EXPECT_EQ(two->flags & PlayerOnRamp, 0u);
+    EXPECT_TRUE(two->flags & PlayerActive);
+    EXPECT_EQ(two->trailHead, -1);
+    EXPECT_EQ(Vec3Length(&two->velocity), 0.0f);
+    // Upright at the origin on the heading it had: 60 degrees (to the
+    // engine's arctangent series).
+    EXPECT_NEAR(two->body.Up()->z, 1.0f, 1e-5f);
+    EXPECT_NEAR(two->body.Forward()->x, -0.8660254f, 1e-3f);
+    EXPECT_NEAR(two->body.Forward()->y, 0.5f, 1e-3f);
+    EXPECT_EQ(two->body.m[12], 0.0f);
+    EXPECT_EQ(two->body.m[14], 0.0f);
+    gPaused = 0;
+    gGameMode = 0;
+}
+
 // A game left from the pause screen, with the world running on behind the
 // menus as the frame update runs it.
 class LeaveGame : public Clicks {
@@ -520,7 +575,10 @@ TEST_F(LeaveGame, TheLevelCompleteCountdownEndsWithTheGame)
     Press(7);
     EXPECT_EQ(gGameMode, 0);
     EXPECT_EQ(gLevelCountdown, 0.0f);
-    // Behind the menus the countdown ends nothing: no hub, no save.
+    // The won level is saved as the game is left (see below); behind the
+    // menus the countdown ends nothing: no hub, no second save.
+    ASSERT_TRUE(FileExists(folder.file("savegames.txt")));
+    std::remove(folder.file("savegames.txt").c_str());
     RunCountdown(10.0f);
     EXPECT_EQ(gGameMode, 0);
     EXPECT_EQ(menu->screen, ScreenMain);
@@ -532,6 +590,82 @@ TEST_F(LeaveGame, TheLevelCompleteCountdownEndsWithTheGame)
     gGameMode = 3;
     RunCountdown(10.0f);
     EXPECT_EQ(gGameMode, 3);
+}
+
+// Level 2's shield (texture 13) was taken in a game whose slot 0 held no
+// shield yet; `completed` more levels count as completed besides it.
+static void WinLevelTwo(int completedBefore)
+{
+    SaveSlot& slot = gSaveGames.slots[0];
+    slot.players = 1;
+    snprintf(slot.shields, sizeof slot.shields, "%s", "0000000");
+    for (int i = 0; i < kLevelCount; i++)
+        gLevelRecords[i].completed = i == 2 || i < completedBefore;
+    for (int i = 0; i < kShieldSlots; i++)
+        gShields[i] = ShieldSlot{10, 0};
+    gShields[0] = ShieldSlot{13, 1};
+    gLevelCountdown = 4.0f;
+}
+
+TEST_F(LeaveGame, LeavingDuringTheCountdownKeepsTheWonLevel)
+{
+    gPlayers = one;
+    one->next = nullptr;
+    WinLevelTwo(0);
+    Press(7);
+    EXPECT_EQ(gGameMode, 0);
+    EXPECT_EQ(menu->screen, ScreenMain); // the menus, not the hub
+    RunCountdown(10.0f);
+    EXPECT_EQ(gGameMode, 0);
+    EXPECT_EQ(menu->screen, ScreenMain);
+    // The pause screen's quit button is the one that left; the program quits
+    // from the main menu's quit page, with the file written already.
+    Press(7);
+    ASSERT_EQ(gMenuPage, PageQuit);
+    Place(62, 320, 200, 64);
+    Press(62);
+    EXPECT_EQ(gQuitRequested, 1);
+    gQuitRequested = 0;
+    gMenuPage = 0;
+    // A later start reads the file back; Continue brings the shield and the
+    // completed portal.
+    gSaveGames = SaveGames{};
+    ReadSaveGames();
+    EXPECT_EQ(gSaveGames.slots[0].players, 1);
+    EXPECT_STREQ(gSaveGames.slots[0].shields, "3000000");
+    gShields[0] = ShieldSlot{10, 0};
+    gLevelRecords[2].completed = 0;
+    gOptionAutoSave = 1;
+    Press(1);
+    ASSERT_EQ(menu->screen, ScreenNewOrContinue);
+    Place(14, 240, 270, 48);
+    Press(14);
+    EXPECT_EQ(gGameMode, 1);
+    EXPECT_EQ(gShields[0].texture, 13);
+    EXPECT_EQ(gShields[0].collected, 1);
+    EXPECT_TRUE(gLevelRecords[2].completed);
+    EXPECT_FALSE(gLevelRecords[3].completed);
+}
+
+TEST_F(LeaveGame, LeavingDuringTheSeventhShieldsCountdownWinsTheGame)
+{
+    gPlayers = one;
+    one->next = nullptr;
+    WinLevelTwo(kLevelCount);
+    Press(7);
+    EXPECT_EQ(gGameMode, 0);
+    EXPECT_EQ(menu->screen, ScreenYouWin);
+    RunCountdown(10.0f);
+    EXPECT_EQ(gGameMode, 0);
+    EXPECT_EQ(menu->screen, ScreenYouWin);
+    // Slot 0 holds no game to continue; its shields stay.
+    std::string text = ReadWholeFile(folder.file("savegames.txt"));
+    EXPECT_NE(text.find("sPlayers = 0 "), std::string::npos) << text;
+    EXPECT_NE(text.find("sShields = 0000000 "), std::string::npos) << text;
+    gOptionAutoSave = 1;
+    menu->screen = ScreenMain;
+    Press(1);
+    EXPECT_EQ(menu->screen, ScreenPlayerCount);
 }
 
 TEST_F(LeaveGame, TheMenusAndTheNextGameRunAtFullSpeed)

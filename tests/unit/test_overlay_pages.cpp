@@ -26,16 +26,28 @@ TEST_F(Typewriter, ShowsLettersAndEscapesThenTheWholeTextWithoutCursor)
         int count;
         const char* shown;
     } cases[] = {
-        {-3, ""}, {-1, ""}, {0, "_"}, {1, "a_"}, {2, "a^123_"}, {3, "a^123b_"},
-        {4, "a^123b_"}, {5, "a^123b_"}, {6, "a^123b"}, {100, "a^123b"},
+        {-3, ""}, {-1, ""}, {0, "_"}, {1, "a_"}, {2, "a^123_"}, {3, "a^123b"},
+        {4, "a^123b"}, {100, "a^123b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Typed(fortune, c.count), c.shown) << "count " << c.count;
 }
 
+// A Russian text line holds each Cyrillic letter as a glyph escape: "Ты
+// звезда." is 10 letters in 34 characters. The cursor goes with the last
+// letter.
+TEST_F(Typewriter, TheCursorGoesWithTheLastLetterOfARussianText)
+{
+    const char* fortune = "^210^251 ^231^226^229^231^228^224.";
+    EXPECT_EQ(Typed(fortune, 9), "^210^251 ^231^226^229^231^228^224_");
+    EXPECT_EQ(Typed(fortune, 10), fortune);
+    EXPECT_EQ(Typed(fortune, 20), fortune);
+}
+
 TEST_F(Typewriter, ACaretNearTheEndStopsAtTheEnd)
 {
-    EXPECT_EQ(Typed("ab^1", 3), "ab^1_");
+    // "^1" is no escape: the renderer draws its two characters as two letters.
+    EXPECT_EQ(Typed("ab^1", 3), "ab^_");
     EXPECT_EQ(Typed("ab^1", 4), "ab^1");
     EXPECT_EQ(Typed("^", 0), "_");
     EXPECT_EQ(Typed("^", 1), "^");
