@@ -1,4 +1,5 @@
-// Program start-up in its fixed order.
+// Program start-up in its fixed order, and what the registered callbacks add
+// around the frame: held frames that run nothing, the full-screen check.
 #include "startup.h"
 
 #include "archive.h"
@@ -6,6 +7,7 @@
 #include "camera.h"
 #include "cell_field.h"
 #include "display.h"
+#include "frame_timer.h"
 #include "frame_update.h"
 #include "hub.h"
 #include "language.h"
@@ -22,11 +24,107 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
+#include <vector>
+
+// A held frame is kept as the pixels it left on the screen, so that a display
+// the window system asks for during the hold shows it again without drawing.
+static std::vector<unsigned char> sHeldPicture;
+static int sHeldSize[2] = {0, 0};
+static uint32_t sFramesShown = 0; // gFramesTimed at the last drawn display
+
+static void KeepHeldPicture()
+{
+    int width = gWindowSize[0], height = gWindowSize[1];
+    if (width < 1 || height < 1)
+        return;
+    sHeldPicture.resize((size_t)width * (size_t)height * 4);
+    glPushAttrib(GL_PIXEL_MODE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // After the swap the back buffer still holds the frame just shown where
+    // the driver keeps it (Mesa's software drivers do; their front buffer
+    // reads back black).
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, sHeldPicture.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    sHeldSize[0] = width;
+    sHeldSize[1] = height;
+}
+
+// Puts the kept picture back on the screen, stretched to the window's size;
+// black when no frame has been drawn yet. Touches no game state.
+static void ShowHeldPicture()
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glViewport(0, 0, gWindowSize[0], gWindowSize[1]);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!sHeldPicture.empty() && gWindowSize[0] > 0 && gWindowSize[1] > 0) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_FOG);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelZoom((float)gWindowSize[0] / (float)sHeldSize[0],
+                    (float)gWindowSize[1] / (float)sHeldSize[1]);
+        glRasterPos2f(-1.0f, -1.0f);
+        glDrawPixels(sHeldSize[0], sHeldSize[1], GL_RGBA, GL_UNSIGNED_BYTE, sHeldPicture.data());
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    glutSwapBuffers();
+}
+
+void OnHeldIdle()
+{
+    // Placing the window changes no game state.
+    KeepFullScreenWindowInPlace();
+    PlatformPaceFrame(kHeldFrameMs);
+}
+
+void ShowFrame()
+{
+    // Also just after a hold, before the first new frame has run: a display
+    // the window system asked for during the hold may come only then.
+    bool noNewFrame = gFramesTimed == sFramesShown;
+    if (noNewFrame && (FramesHeld() || !sHeldPicture.empty())) {
+        ShowHeldPicture();
+        return;
+    }
+    OnDisplay();
+    sFramesShown = gFramesTimed;
+    if (FramesHeld())
+        KeepHeldPicture();
+    else
+        sHeldPicture.clear();
+}
+
+static void ProgramIdle()
+{
+    if (FramesHeld())
+        OnHeldIdle();
+    else
+        OnIdle();
+}
 
 void RegisterCallbacks()
 {
-    glutIdleFunc(OnIdle);
-    glutDisplayFunc(OnDisplay);
+    glutIdleFunc(ProgramIdle);
+    glutDisplayFunc(ShowFrame);
     glutKeyboardFunc(OnKeyDown);
     glutKeyboardUpFunc(OnKeyUp);
     glutSpecialFunc(OnSpecialDown);
@@ -90,34 +188,63 @@ void CreateGameObjects()
     SelectLanguageByName(gOptionLanguage); // 15: after 12, it reloads the font
 }
 
+static int GlutGet(unsigned int what)
+{
+    return glutGet((GLenum)what);
+}
+
+static const FullScreenCalls kGlutFullScreenCalls = {GlutGet, glutPositionWindow, glutFullScreen};
+static FullScreenCalls sFullScreenCalls = kGlutFullScreenCalls;
+
+void SetFullScreenCalls(const FullScreenCalls* calls)
+{
+    sFullScreenCalls = kGlutFullScreenCalls;
+    if (!calls)
+        return;
+    if (calls->get)
+        sFullScreenCalls.get = calls->get;
+    if (calls->positionWindow)
+        sFullScreenCalls.positionWindow = calls->positionWindow;
+    if (calls->fullScreen)
+        sFullScreenCalls.fullScreen = calls->fullScreen;
+}
+
 // Where the full-screen window is in its check.
-enum FullScreenCheck { CheckPlace, ReenterFullScreen, InPlace };
+enum FullScreenCheck { CheckPlace, ReenterFullScreen, InPlace, GaveUp };
 static FullScreenCheck sFullScreenCheck = CheckPlace;
-static int sFullScreenChecks = 0;
+static int sFullScreenChecks = 0; // frames looked since the last reshape
+static int sFullScreenTries = 0;  // moves to the origin, in all
 static const int kMaxFullScreenChecks = 600; // about ten seconds of frames
+static const int kMaxFullScreenTries = 3;
 
 void KeepFullScreenWindowInPlace()
 {
     if (gOptionLaunchInWindow || gWindowId < 0 || sFullScreenCheck == InPlace ||
-        sFullScreenChecks >= kMaxFullScreenChecks)
+        sFullScreenCheck == GaveUp || sFullScreenChecks >= kMaxFullScreenChecks)
         return;
     sFullScreenChecks++;
-    int width = glutGet(GLUT_WINDOW_WIDTH);
-    int height = glutGet(GLUT_WINDOW_HEIGHT);
-    bool screenSized = width == glutGet(GLUT_SCREEN_WIDTH) && height == glutGet(GLUT_SCREEN_HEIGHT);
-    bool atOrigin = glutGet(GLUT_WINDOW_X) == 0 && glutGet(GLUT_WINDOW_Y) == 0;
+    const FullScreenCalls& glut = sFullScreenCalls;
+    int width = glut.get(GLUT_WINDOW_WIDTH);
+    int height = glut.get(GLUT_WINDOW_HEIGHT);
+    bool screenSized = width == glut.get(GLUT_SCREEN_WIDTH) && height == glut.get(GLUT_SCREEN_HEIGHT);
+    bool atOrigin = glut.get(GLUT_WINDOW_X) == 0 && glut.get(GLUT_WINDOW_Y) == 0;
     if (sFullScreenCheck == CheckPlace) {
         if (screenSized && atOrigin) {
             sFullScreenCheck = InPlace;
+        } else if (screenSized && sFullScreenTries >= kMaxFullScreenTries) {
+            // Something (a window manager) keeps the window elsewhere.
+            sFullScreenCheck = GaveUp;
+            printf("full screen: the window stays where the window system keeps it\n");
         } else if (screenSized) {
             // GLUT leaves its full-screen state to move the window; once it
             // has left it at the origin, full screen is asked for again from
             // there.
-            glutPositionWindow(0, 0);
+            sFullScreenTries++;
+            glut.positionWindow(0, 0);
             sFullScreenCheck = ReenterFullScreen;
         }
     } else if (!screenSized && atOrigin) {
-        glutFullScreen();
+        glut.fullScreen();
         sFullScreenCheck = CheckPlace;
     }
 }
@@ -127,6 +254,13 @@ void FullScreenWindowReshaped()
     if (sFullScreenCheck == InPlace)
         sFullScreenCheck = CheckPlace;
     sFullScreenChecks = 0;
+}
+
+void ResetFullScreenCheck()
+{
+    sFullScreenCheck = CheckPlace;
+    sFullScreenChecks = 0;
+    sFullScreenTries = 0;
 }
 
 void RunMainLoop()

@@ -13,7 +13,10 @@ float gFpsSum = 0.0f;
 int32_t gFpsFrames = 0;
 float gFps = 0.0f;
 
+uint32_t gFramesTimed = 0;
+
 static uint32_t sPrevFrameMs = 0;
+static FrameHoldQuery sHoldQuery = nullptr;
 
 void AdvanceFrameTime(uint32_t nowMs)
 {
@@ -45,10 +48,21 @@ void AdvanceFrameTime(uint32_t nowMs)
 
 void UpdateFrameTime()
 {
+    gFramesTimed++;
     AdvanceFrameTime(ElapsedMilliseconds());
 }
 
 void ResetFrameClock()
 {
     sPrevFrameMs = 0;
+}
+
+void SetFrameHoldQuery(FrameHoldQuery query)
+{
+    sHoldQuery = query;
+}
+
+bool FramesHeld()
+{
+    return sHoldQuery && sHoldQuery();
 }

@@ -26,3 +26,18 @@ void AdvanceFrameTime(uint32_t nowMs);
 // For tests: forgets the previous frame's reading, so the next step is
 // measured from 0 as at start.
 void ResetFrameClock();
+
+// UpdateFrameTime calls so far: when two readings differ, a frame has run
+// between them.
+extern uint32_t gFramesTimed;
+
+// Frame holds. A test clock of the platform side can stand still at a frame
+// it was told to hold at; while it does, the program's idle and display
+// callbacks run no frame, so the world, the random sequence included, stays
+// as the last frame left it however long the hold lasts. The clock installs
+// its query (a test driver with holds of its own may install another); with
+// none, frames always run.
+typedef bool (*FrameHoldQuery)();
+void SetFrameHoldQuery(FrameHoldQuery query);
+// Whether frames stand still now.
+bool FramesHeld();

@@ -38,12 +38,14 @@ static void Report()
 
 static void DriverIdle()
 {
+    if (!DriverFrameDue())
+        return;
     float before = gField->stepClock;
     OnIdle();
     // A generation ran when the clock fell back (or several, on a long frame).
     if (gField->stepClock < before)
         sGenerations++;
-    if (sPop && DriverClockAdvanced() && DriverFrame() % 10 == 0) {
+    if (sPop && DriverFrame() % 10 == 0) {
         int dx = RandomInt() % 21 - 10;
         int dy = RandomInt() % 21 - 4;
         Vec3 at{sFollow[0] + 2.0f * (float)dx, sFollow[1] + 2.0f * (float)dy, 0.0f};

@@ -61,6 +61,8 @@ static void Report()
 
 static void DriverIdle()
 {
+    if (!DriverFrameDue())
+        return;
     OnIdle();
     if (gGameMode != sLastMode) {
         sLastMode = gGameMode;

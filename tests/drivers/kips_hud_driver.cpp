@@ -52,6 +52,8 @@ static void Report()
 
 static void DriverIdle()
 {
+    if (!DriverFrameDue())
+        return;
     OnIdle();
     if (sCompleteAt >= 0 && DriverFrame() >= sCompleteAt) {
         sCompleteAt = -1;

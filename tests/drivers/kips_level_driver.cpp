@@ -118,6 +118,8 @@ static void ParkBubbles()
 
 static void DriverIdle()
 {
+    if (!DriverFrameDue())
+        return;
     if (sParkBubbles)
         ParkBubbles();
     OnIdle();

@@ -26,6 +26,8 @@ static void Report()
 
 static void DriverIdle()
 {
+    if (!DriverFrameDue())
+        return;
     OnIdle();
     int now[5] = {gGameMode, gMenu ? gMenu->screen : -1, gMenuPage, gPaused, gNumPlayers};
     for (int i = 0; i < 5; i++)

@@ -109,6 +109,8 @@ static void Report()
 
 static void DriverIdle()
 {
+    if (!DriverFrameDue())
+        return;
     OnIdle();
     ReportChange();
     if (gFrameClock - sLastClock >= 0.25f) {

@@ -21,6 +21,8 @@ static void Report()
 
 static void DriverIdle()
 {
+    if (!DriverFrameDue())
+        return;
     gGameMode = sMode;
     OnIdle();
     sFrames++;

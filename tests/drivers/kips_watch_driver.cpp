@@ -2,7 +2,8 @@
 // start-up, callbacks and frame step), with frames run in lock-step with a
 // journey and a read-only report of what the game holds.
 //
-// The driver starts held. While held it runs no frame and draws nothing new,
+// The driver starts held. While held it runs no frame and draws nothing new
+// (a display the window system asks for puts the last frame's picture back),
 // but GLUT still delivers the window's events to the game's own callbacks, so
 // keys and clicks sent then are recorded by the game as usual. Commands, one
 // a line on standard input:
@@ -178,10 +179,17 @@ static void WatchIdle()
     }
 }
 
+// Frames run only on "go": between any two of them the world stands still,
+// so a display that follows no new frame draws nothing.
+static bool WatchHolds()
+{
+    return true;
+}
+
 static void WatchDisplay()
 {
     sDisplays++;
-    OnDisplay();
+    ShowFrame();
 }
 
 static void WatchMouse(int button, int state, int x, int y)
@@ -201,6 +209,7 @@ int main(int argc, char** argv)
 {
     if (!StartProgram(argc, argv))
         return 0;
+    SetFrameHoldQuery(WatchHolds);
     glutIdleFunc(WatchIdle);
     glutDisplayFunc(WatchDisplay);
     glutMouseFunc(WatchMouse);

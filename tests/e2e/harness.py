@@ -12,13 +12,16 @@ that only catches hangs.
 
 Holding the clock. The test drivers (tests/drivers, see common/driver_control.h)
 read commands on standard input between frames: "hold N" makes the world
-stand still once the clock has advanced N frames (the program keeps drawing),
-"run" lets it go on. A picture of something transient (a flash, a banner
-sliding in, a thrown projectile) is taken while the clock is held at the frame
-the journey names, so it does not depend on how fast the screenshot tool is.
-The drawing routines draw random numbers every frame, so frames run while
-held still move the random sequence on: hold, take the picture, run again.
-A frame named while the clock runs may pass before the command arrives on a
+stand still once the clock has advanced N frames, "run" lets it go on. While
+held no frame runs (no update and no new drawing: frame N stays on the screen,
+and a redraw the window system asks for puts it back), so the world after a
+hold, random sequence included, does not depend on how long the hold lasted.
+A picture of something transient (a flash, a banner sliding in, a thrown
+projectile) is taken while the clock is held at the frame the journey names,
+so it does not depend on how fast the screenshot tool is. Keys and clicks sent
+while held reach the game's callbacks at once, but the key edges are taken by
+the first frame that runs: a key pressed and released within one hold gives
+none. A frame named while the clock runs may pass before the command arrives on a
 busy machine, so a journey names frames only while the clock stands still:
 it goes from one hold straight to the next (hold_at while held lets the clock
 run exactly to the new frame), and for frames counted from an event of the
@@ -60,6 +63,7 @@ The Game API:
                 last_state(prefix), wait_state(prefix, test, what, after=None),
                 wait_for(test, what)
   the clock     send(line), frame(), hold_at(frame, exact=True), hold(), run(),
+                random_state(),
                 wait_frames(count), hold_events(on=True), wait_event(pattern, after=0),
                 wait_held(frame=None)  (the game's own programs)
   input         key_down(*keys), key_up(*keys), tap(*keys), press(keys, frames, run_after=True),
@@ -403,6 +407,13 @@ class Game:
     def run(self):
         """Lets the clock run again."""
         self.send("run")
+
+    def random_state(self):
+        """The random generator's state (hexadecimal text) and the frame it was read at."""
+        after = self.line_count()
+        self.send("random")
+        match = self.wait_line(r"^clock: random state ([0-9a-f]+) at frame (\d+)$", after)
+        return match.group(1), int(match.group(2))
 
     def hold_events(self, on=True):
         """From now on every event line of the driver (see its header) holds the

@@ -341,7 +341,7 @@ with journey() as game:
     print(f"won: boss dead at {boss_death:.1f} s, shield at {countdown_seen:.1f} s, "
           f"hub at {won_at:.1f} s; {time.time() - started:.0f} s wall", file=log)
     # The same digest on every run shows the run is deterministic; extra
-    # redraws (the window exposed again) would draw random numbers of their own.
+    # redraws (the window exposed again) put the last frame back and draw nothing.
     print(f"states digest {play.digest.hexdigest()} extra redraws {play.redraws}")
     print(f"states digest {play.digest.hexdigest()} extra redraws {play.redraws}", file=log)
     log.close()

@@ -90,7 +90,7 @@ class Lockstep:
         self.echo = None
         self.state = None
         self.digest = hashlib.sha1()  # of every state the frames left behind
-        self.redraws = 0              # frames drawn more than once (window exposed)
+        self.redraws = 0              # displays that put a drawn frame back (window exposed)
 
     def start(self, program="kips_watch_driver"):
         game = self.game

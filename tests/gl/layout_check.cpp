@@ -143,9 +143,9 @@ std::string Slot(int n)
     return "text " + std::to_string(n);
 }
 
-// The drawn buttons of a screen or page (mirrored ones flagged), as the
-// Parts list them; buttons of the screen under an open page are faded to
-// 0.05 and not counted.
+// The drawn buttons of a screen or page (mirrored ones flagged), in the order
+// the screen draws them; buttons of the screen under an open page are faded
+// to 0.05 and not counted.
 std::vector<std::pair<int, bool>> DrawnButtons(const Scene& s)
 {
     std::vector<std::pair<int, bool>> ids;
@@ -193,8 +193,8 @@ std::vector<std::pair<int, bool>> DrawnButtons(const Scene& s)
     return ids;
 }
 
-// The texts and pictures of a scene, from the Parts' placements and the
-// buttons' places after the screen has settled.
+// The texts and pictures of a scene, from where each screen and page places
+// them and from the buttons' places after the screen has settled.
 Layout Describe(const Scene& s)
 {
     Layout l;

@@ -1,4 +1,5 @@
 #include "fixed_step_clock.h"
+#include "frame_timer.h"
 #include "game_state.h"
 #include "win32.h"
 #include "platform/platform.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 class FixedStepClock : public GameStateTest {
 protected:
@@ -60,12 +62,34 @@ TEST_F(FixedStepClock, EachPacedFrameAdvancesTheCounterByOneStepUntilHeld)
     EXPECT_EQ(Counter(), 6 * 16000);
 }
 
-TEST_F(FixedStepClock, TheRealClockRunsWhenItIsOff)
+TEST_F(FixedStepClock, OffTheCounterFollowsTheRealClock)
 {
+    int64_t before = Counter();
     PlatformPaceFrame(0);
+    usleep(20000);
     PlatformPaceFrame(0);
     EXPECT_EQ(FixedStepFrames(), 0);
-    EXPECT_GT(Counter(), 0);
+    EXPECT_GE(Counter() - before, 20000) << "microseconds: at least the time slept";
+}
+
+// The program's callbacks learn from the frame timer that frames are held.
+TEST_F(FixedStepClock, FramesAreHeldFromTheFrameTheClockStandsStillAt)
+{
+    setenv("KIPS_FRAME_STEP_MS", "16", 1);
+    HoldFixedStepClockAt(2);
+    testing::internal::CaptureStdout();
+    const bool heldAfter[] = {false, false, true, true};
+    for (bool held : heldAfter) {
+        EXPECT_EQ(FramesHeld(), held) << FixedStepFrames() << " frames";
+        PlatformPaceFrame(0);
+    }
+    HoldFixedStepClockAt(-1);
+    EXPECT_FALSE(FramesHeld());
+    unsetenv("KIPS_FRAME_STEP_MS");
+    ResetFixedStepClock();
+    HoldFixedStepClockAt(0);
+    EXPECT_FALSE(FramesHeld()) << "without the fixed step nothing holds";
+    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(FixedStepClock, AHoldIsAnnouncedOnceWhenTheClockFirstStandsStill)

@@ -190,7 +190,7 @@ protected:
     std::unique_ptr<TextRenderer> renderer;
 };
 
-TEST_F(Renderer, StartsWithTheDocumentedState)
+TEST_F(Renderer, StartsWithItsDefaults)
 {
     TextRenderer& r = *renderer;
     EXPECT_FLOAT_EQ(r.scale.x, 1);

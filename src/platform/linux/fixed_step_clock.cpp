@@ -1,6 +1,8 @@
 // The tests' fixed-step frame clock (see the header).
 #include "fixed_step_clock.h"
 
+#include "frame_timer.h"
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -60,11 +62,21 @@ int64_t FixedStepMicroseconds()
     return sFrames * StepMs() * 1000;
 }
 
+bool FixedStepClockHolds()
+{
+    return FixedStepClockOn() && sHoldAt >= 0 && sFrames >= sHoldAt;
+}
+
+// The program's callbacks ask the frame timer whether frames are held; it
+// asks this clock from the start.
+[[maybe_unused]] static const bool sHoldQueryInstalled =
+    (SetFrameHoldQuery(FixedStepClockHolds), true);
+
 void FixedStepFramePaced()
 {
     if (!FixedStepClockOn())
         return;
-    sHeld = sHoldAt >= 0 && sFrames >= sHoldAt;
+    sHeld = FixedStepClockHolds();
     if (!sHeld) {
         sFrames++;
         return;

@@ -5,9 +5,11 @@
 // sleeps on the real clock, so a run stays watchable. Unset, the real clock runs.
 //
 // KIPS_FRAME_HOLD_AT, a whole number of frames, holds the clock from the start
-// once it has advanced that far (as HoldFixedStepClockAt does). Whenever the
-// clock first stands still at a hold it prints "frame clock: held at frame N":
-// by then frame N has been drawn, and later frames show the same world.
+// once it has advanced that far (as HoldFixedStepClockAt does). While the
+// clock stands still at a hold, no frame runs (see FramesHeld in
+// frame_timer.h): the program only paces and keeps frame N on the screen.
+// Whenever the clock first stands still at a hold it prints "frame clock:
+// held at frame N": by then frame N has been drawn.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +28,16 @@ void FixedStepFramePaced();
 // Frames the clock has advanced over so far.
 int64_t FixedStepFrames();
 
-// Holds the clock once it has advanced over frame frames: later frames last
-// no time (the world stands still while the program keeps drawing). A
-// negative frame lets it run again.
+// Holds the clock once it has advanced over frame frames: from then on no
+// frame runs. A negative frame lets it run again.
 void HoldFixedStepClockAt(int64_t frame);
 
 // Whether the last paced frame stood still at a hold.
 bool FixedStepClockHeld();
+
+// Whether the clock stands still at a hold it has reached, so the next
+// frame must not run (the frame timer's hold query).
+bool FixedStepClockHolds();
 
 // Forgets the variables' values, the frames and the hold (for tests).
 void ResetFixedStepClock();

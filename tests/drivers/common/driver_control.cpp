@@ -2,8 +2,12 @@
 #include "driver_control.h"
 
 #include "fixed_step_clock.h"
+#include "frame_timer.h"
 #include "input.h"
+#include "random.h"
 #include "startup.h"
+
+#include <GL/freeglut.h>
 
 #include <cerrno>
 #include <cinttypes>
@@ -33,11 +37,6 @@ void StartDriverControl(DriverReport report, DriverCommand command)
 int64_t DriverFrame()
 {
     return FixedStepClockOn() ? FixedStepFrames() : sFramesRun;
-}
-
-bool DriverClockAdvanced()
-{
-    return !FixedStepClockOn() || !FixedStepClockHeld();
 }
 
 void DriverEvent()
@@ -72,6 +71,10 @@ static void RunCommand(const char* line)
         sHoldEvents = false;
     } else if (!strcmp(line, "frame")) {
         printf("clock: frame %" PRId64 "\n", DriverFrame());
+    } else if (!strcmp(line, "random")) {
+        printf("clock: random state %08x at frame %" PRId64 "\n", (unsigned)gRandomState, DriverFrame());
+    } else if (!strcmp(line, "redisplay")) {
+        glutPostRedisplay();
     } else if (!strcmp(line, "report")) {
         Report();
     } else if (!sCommand || !sCommand(line)) {
@@ -144,9 +147,11 @@ static void ShowKeys()
     printf("%s\n", line.c_str());
 }
 
-void DriverControlFrame()
+// The end of a driver's idle turn, after a frame (ran) or a held turn.
+static void EndTurn(bool ran)
 {
-    sFramesRun++;
+    if (ran)
+        sFramesRun++;
     int64_t frame = DriverFrame();
     ShowKeys();
     bool held = FixedStepClockHeld();
@@ -157,4 +162,18 @@ void DriverControlFrame()
     sWasHeld = held;
     ReadCommands();
     fflush(stdout);
+}
+
+void DriverControlFrame()
+{
+    EndTurn(true);
+}
+
+bool DriverFrameDue()
+{
+    if (!FramesHeld())
+        return true;
+    OnHeldIdle();
+    EndTurn(false);
+    return false;
 }

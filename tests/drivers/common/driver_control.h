@@ -9,6 +9,10 @@
 //   hold      ... at the frame it has reached
 //   run       the clock runs again
 //   frame     prints "clock: frame N"
+//   random    prints "clock: random state S at frame N" (S the generator's
+//             state in hexadecimal)
+//   redisplay asks for a display, as the window system does when it exposes
+//             the window (while held it shows the held frame again)
 //   report    prints the driver's state lines
 //   events hold   from now on every event of the driver (a mode change, a
 //                 portal chosen: each driver says which) holds the clock at the
@@ -16,6 +20,11 @@
 //   events run    events no longer hold the clock
 // Any other line goes to the driver's own command handler, or is refused with
 // "driver: unknown command ...".
+//
+// While the clock is held no frame runs: neither the frame update nor the
+// driver's own step nor a new drawing, so the world and the random sequence
+// after a hold do not depend on how long it lasted. The commands are still
+// read and the window's events still reach the game's callbacks.
 //
 // Console lines, besides the driver's own:
 //   frame clock: held at frame N   the clock's own line, once per hold, when it
@@ -37,6 +46,12 @@ typedef bool (*DriverCommand)(const char* line);
 // Before the main loop.
 void StartDriverControl(DriverReport report, DriverCommand command = nullptr);
 
+// First in every idle callback of a driver: while the clock is held, takes
+// the held turn (pacing, the commands, the hold's lines) and returns false,
+// and the driver runs nothing of its own that turn. Otherwise returns true,
+// and the driver runs OnIdle, its own step and then DriverControlFrame.
+bool DriverFrameDue();
+
 // After every OnIdle: carries out the waiting commands and prints the lines above.
 void DriverControlFrame();
 
@@ -46,10 +61,6 @@ void DriverEvent();
 
 // The frames the clock has advanced over (with the clock off, the frames run).
 int64_t DriverFrame();
-
-// Whether the clock advanced at the start of the frame being run (false while
-// it is held); true with the clock off.
-bool DriverClockAdvanced();
 
 // Whole lines from standard input, read without ever waiting for one.
 class StdinLines {
