@@ -71,7 +71,8 @@ std::string ListedTextures()
 std::string OpenedText(const std::string& path)
 {
     size_t length = 0;
-    unsigned char* data = ReadAndCloseFile(PlatformOpenFile(path.c_str(), "rb"), &length);
+    unsigned char* data = ReadAndCloseFile(PlatformOpenFile(path.c_str(), "rb"), kMaxLanguageFileBytes,
+                                           path.c_str(), &length);
     std::string text = data ? std::string((const char*)data, length) : "<null>";
     free(data);
     return text;
