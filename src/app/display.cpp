@@ -50,7 +50,7 @@ void EndFrameHook()
 {
 }
 
-void OnDisplay()
+void DrawFrame()
 {
     BeginFrame();
     switch (gGameMode) {
@@ -84,5 +84,10 @@ void OnDisplay()
         break;
     }
     EndFrameHook();
+}
+
+void OnDisplay()
+{
+    DrawFrame();
     glutSwapBuffers();
 }

@@ -3,6 +3,9 @@
 
 void OnDisplay();
 
+// The frame OnDisplay shows, drawn into the back buffer and not yet swapped.
+void DrawFrame();
+
 // Clears the frame and loads the projection and the camera's view.
 void BeginFrame();
 

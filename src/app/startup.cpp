@@ -41,9 +41,7 @@ static void KeepHeldPicture()
     glPushAttrib(GL_PIXEL_MODE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // After the swap the back buffer still holds the frame just shown where
-    // the driver keeps it (Mesa's software drivers do; their front buffer
-    // reads back black).
+    // Read before the swap, while the back buffer surely holds the frame.
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, sHeldPicture.data());
     glPopClientAttrib();
@@ -105,12 +103,13 @@ void ShowFrame()
         ShowHeldPicture();
         return;
     }
-    OnDisplay();
+    DrawFrame();
     sFramesShown = gFramesTimed;
     if (FramesHeld())
         KeepHeldPicture();
     else
         sHeldPicture.clear();
+    glutSwapBuffers();
 }
 
 static void ProgramIdle()

@@ -43,7 +43,7 @@ void ResetFullScreenCheck();
 // in place, and changes no game state.
 const uint32_t kHeldFrameMs = 16;
 void OnHeldIdle();
-// The display callback: draws the frame the last idle ran (OnDisplay). A
+// The display callback: draws the frame the last idle ran (DrawFrame). A
 // display the window system asks for during a hold (or after it, before a
 // new frame has run) puts the held frame's picture back instead of drawing,
 // so the game state stays as the frame left it.
