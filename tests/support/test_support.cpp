@@ -5,6 +5,7 @@
 #include "sound.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,7 +118,7 @@ static int setgroups_none()
     return setgroups(0, nullptr);
 }
 
-int RunAsOrdinaryUser(const std::function<int()>& body)
+int RunInChildWithin(int seconds, const std::function<int()>& body)
 {
     fflush(stdout);
     fflush(stderr);
@@ -125,17 +126,34 @@ int RunAsOrdinaryUser(const std::function<int()>& body)
     if (child < 0)
         return -1;
     if (child == 0) {
-        const uid_t nobody = 65534;
-        if (geteuid() == 0 && (setgroups_none() != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(255);
         int result = body();
         fflush(stdout);
         _exit(result < 0 || result > 254 ? 254 : result);
     }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
+    for (int tick = 0; tick < seconds * 100; tick++) {
+        int status = 0;
+        pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0)
+            return -1;
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -2;
+}
+
+int RunAsOrdinaryUser(const std::function<int()>& body)
+{
+    const int kCouldNotDrop = 255;
+    int result = RunInChildWithin(60, [&] {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups_none() != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(kCouldNotDrop);
+        return body();
+    });
+    return result < 0 || result == kCouldNotDrop ? -1 : result;
 }
 
 std::string ListFolder(const std::string& path)

@@ -39,9 +39,16 @@ void WriteSoundTableFiles(const std::string& root);
 // 100000); the state itself is left as it was.
 int DrawsBetween(uint32_t from, uint32_t to);
 
+// Runs body in a forked child and returns its result (0 to 254); -1 when the
+// child could not start or ended by a signal; -2 when it had not ended after
+// the given seconds (it is then killed), so that a body that waits for ever,
+// say on a FIFO, fails its test in time.
+int RunInChildWithin(int seconds, const std::function<int()>& body);
+
 // Runs body in a child process as an ordinary user (root first drops to the
 // user nobody), so that file permissions act as they do for a player. Returns
-// the body's result (0 to 255), or -1 when the child could not run it.
+// the body's result (0 to 254), or -1 when the child could not run it or had
+// not ended after a minute.
 int RunAsOrdinaryUser(const std::function<int()>& body);
 
 // The names in a folder, sorted, without "." and "..".

@@ -95,34 +95,6 @@ int SeamCreate(const char* path, int flags, mode_t mode)
     return open(path, flags, mode);
 }
 
-// Runs body in a child process. Its result (0 to 254); -1 when the child
-// ended by a signal; -2 when it had not ended after the given seconds (it is
-// then killed), so that a write that waits on a FIFO fails the test in time.
-int RunInChildWithin(int seconds, const std::function<int()>& body)
-{
-    fflush(stdout);
-    fflush(stderr);
-    pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        int result = body();
-        _exit(result < 0 || result > 254 ? 254 : result);
-    }
-    for (int tick = 0; tick < seconds * 100; tick++) {
-        int status = 0;
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0)
-            return -1;
-        usleep(10000);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -2;
-}
-
 mode_t TypeOf(const std::string& path)
 {
     struct stat info;

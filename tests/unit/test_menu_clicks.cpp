@@ -51,6 +51,16 @@ protected:
         gMenu = menu;
         sTextures.clear();
     }
+    // A one-player level on its pause screen.
+    void PauseAOnePlayerLevel()
+    {
+        gGameMode = 3;
+        gPaused = 1;
+        menu->screen = ScreenPause;
+        gNumPlayers = 1;
+        gPlayers = one;
+        one->next = nullptr;
+    }
     void TearDown() override
     {
         gMenu = nullptr;
@@ -437,12 +447,7 @@ TEST_F(Clicks, StartGameOnlyFromTheMenus)
 
 TEST_F(Clicks, PauseScreen)
 {
-    gGameMode = 3;
-    gPaused = 1;
-    menu->screen = ScreenPause;
-    gNumPlayers = 1;
-    gPlayers = one;
-    one->next = nullptr;
+    PauseAOnePlayerLevel();
     Mat4Translation(&two->body, 40.0f, -3.0f, 0.0f);
     two->velocity = Vec3{10.0f, 2.0f, 0.0f};
     two->flags = 0;
@@ -498,12 +503,7 @@ TEST_F(Clicks, TwoPlayersOnThePauseScreenSetsPlayer2UpAsTheGameStartDoes)
     const uint32_t startedFlags = two->flags;
     // On the pause screen of a one-player game.
     LeaveTiltedOnARamp(two);
-    gGameMode = 3;
-    gPaused = 1;
-    menu->screen = ScreenPause;
-    gNumPlayers = 1;
-    gPlayers = one;
-    one->next = nullptr;
+    PauseAOnePlayerLevel();
     Place(10, 320, 310, 64);
     Press(10);
     ASSERT_EQ(one->next, two);
