@@ -16,6 +16,7 @@
 #include "menu.h"
 #include "platform/platform.h"
 #include "player.h"
+#include "save_games.h"
 #include "shot.h"
 #include "startup.h"
 #include "swarm.h"

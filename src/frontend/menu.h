@@ -130,11 +130,3 @@ extern int32_t gTypewriterCount; // fortune letters shown; -3 types it anew
 
 // Hands a web address to the system's browser; the result is ignored.
 void OpenUrl(const char* address);
-
-// What a completed level leaves in save slot 0 and in savegames.txt, for the
-// level end and for a game left from the pause screen while the level's
-// complete countdown runs: with all seven levels completed the game is won
-// and slot 0 no longer holds a game to continue (its names and shields
-// stay); otherwise the game goes into slot 0. The file is written either
-// way. Returns whether the game is won.
-bool StoreCompletedLevel();

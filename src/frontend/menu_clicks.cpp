@@ -277,20 +277,6 @@ static void StartRider(Player* player)
     player->flags &= ~(uint32_t)PlayerOnRamp;
 }
 
-bool StoreCompletedLevel()
-{
-    bool won = true;
-    for (const LevelRecord& level : gLevelRecords)
-        if (!level.completed)
-            won = false;
-    if (won)
-        gSaveGames.slots[0].players = 0;
-    else
-        StoreGameInSlot();
-    WriteSaveGames();
-    return won;
-}
-
 // Leaving for the menus (the pause screen's quit button). A level whose
 // shield was taken is won already: its countdown is settled here as the
 // level end would settle it (a seventh shield shows the you-win screen), and

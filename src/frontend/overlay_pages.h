@@ -20,8 +20,9 @@ extern const char* const gCharityAddress;
 // What the fortune page shows of `fortune` after `count` letters: nothing
 // below 0; the first `count` letters (a letter is a glyph as the text
 // renderer draws it, so a glyph escape is one letter of four characters) and
-// the cursor '_' while letters remain; else the whole text. Writes at most outSize - 1 characters and
-// a zero; the fortune itself is first cut to 2047 characters.
+// the cursor '_' while letters remain; else the whole text. Writes at most
+// outSize - 1 characters and a zero; the fortune itself is first cut to 2047
+// characters.
 void TypewriterText(const char* fortune, int count, char* out, size_t outSize);
 
 // The first and one-past-last beta-test names of thanks sub-page 2 or 3.

@@ -313,6 +313,20 @@ void StoreGameInSlot()
     slot.shields[7] = '\0';
 }
 
+bool StoreCompletedLevel()
+{
+    bool won = true;
+    for (const LevelRecord& level : gLevelRecords)
+        if (!level.completed)
+            won = false;
+    if (won)
+        gSaveGames.slots[0].players = 0;
+    else
+        StoreGameInSlot();
+    WriteSaveGames();
+    return won;
+}
+
 // Looks the saved base name up in a catalogue (the last equal entry wins),
 // holds the index inside it and returns the entry, or null for an empty
 // catalogue.

@@ -43,6 +43,13 @@ void WriteSaveGames();
 // board names, the shield slots) into slot 0; count, play time and check
 // stay.
 void StoreGameInSlot();
+// What a completed level leaves in save slot 0 and in savegames.txt, for the
+// level end and for a game left from the pause screen while the level's
+// complete countdown runs: with all seven levels completed the game is won
+// and slot 0 no longer holds a game to continue (its names and shields
+// stay); otherwise the game goes into slot 0. The file is written either
+// way. Returns whether the game is won.
+bool StoreCompletedLevel();
 // Continues the game of slot 0: players, difficulty and pictures, a new game,
 // then its shields and their levels completed. Does nothing but print a line
 // when slot 0 holds no game.

@@ -1,4 +1,4 @@
-// Baseline JPEG writing into memory with libjpeg's standard error manager.
+// JPEG writing into memory with libjpeg's standard error manager.
 #include "jpeg_encode.h"
 
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <jpeglib.h>
 
 std::string EncodeJpeg(const unsigned char* pixels, int width, int height, int components,
-                       int quality)
+                       int quality, bool progressive)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -21,6 +21,8 @@ std::string EncodeJpeg(const unsigned char* pixels, int width, int height, int c
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = (JSAMPROW)(pixels + (size_t)cinfo.next_scanline * width * components);
