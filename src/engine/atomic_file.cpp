@@ -1,14 +1,17 @@
 // Replace-by-rename writing of the options and save files, with an in-place
-// write for a folder that takes no new file.
+// write where a new file cannot take the old one's place.
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +20,11 @@ static const int kMaxTempNames = 16;             // names tried when one is take
 static const size_t kMaxKeptBytes = 1024 * 1024; // the largest old file an in-place write keeps
 static const char kTempInfix[] = ".tmp.";
 
-static AtomicWriteCalls sCalls = {nullptr, nullptr, nullptr, nullptr};
-static unsigned sTempCounter = 0; // the <n> of this process's next temporary file
+static AtomicWriteCalls sCalls = {};
 
 void SetAtomicWriteCalls(const AtomicWriteCalls* calls)
 {
-    sCalls = calls ? *calls : AtomicWriteCalls{nullptr, nullptr, nullptr, nullptr};
+    sCalls = calls ? *calls : AtomicWriteCalls{};
 }
 
 static ssize_t CallWrite(int fd, const void* bytes, size_t length)
@@ -43,6 +45,11 @@ static int CallRename(const char* from, const char* to)
 static int CallCreate(const char* path, int flags, mode_t mode)
 {
     return sCalls.create ? sCalls.create(path, flags, mode) : open(path, flags, mode);
+}
+
+static pid_t ProcessId()
+{
+    return sCalls.processId ? sCalls.processId() : getpid();
 }
 
 // The folder part of path into out: "." when it has none, "/" for the root.
@@ -115,6 +122,8 @@ static bool CanOpen(const char* path, int flags)
 struct OldFile {
     bool exists;
     mode_t mode; // permission bits
+    uid_t owner;
+    gid_t group;
     dev_t device;
     ino_t inode;
 };
@@ -122,7 +131,7 @@ struct OldFile {
 // Whether the file at path (links already followed) may be replaced.
 static bool MayReplace(const char* path, OldFile* old)
 {
-    *old = OldFile{false, 0, 0, 0};
+    *old = OldFile{false, 0, 0, 0, 0, 0};
     struct stat info;
     if (stat(path, &info) != 0)
         return errno == ENOENT; // a new file; anything else (a loop of links) is not known to be safe
@@ -131,7 +140,7 @@ static bool MayReplace(const char* path, OldFile* old)
         return false; // a chain of more links than are followed
     if (!S_ISREG(info.st_mode) || !CanOpen(path, O_RDWR))
         return false;
-    *old = OldFile{true, (mode_t)(info.st_mode & 07777), info.st_dev, info.st_ino};
+    *old = OldFile{true, (mode_t)(info.st_mode & 07777), info.st_uid, info.st_gid, info.st_dev, info.st_ino};
     return true;
 }
 
@@ -150,8 +159,9 @@ static bool WriteAll(int fd, const void* bytes, size_t length)
     return true;
 }
 
-// Whether name is <base>.tmp.<pid>.<n>; *pid gets the writer's process id.
-static bool IsTempNameOf(const char* name, const char* base, pid_t* pid)
+// Whether name is <base>.tmp.<pid>.<n>, the pattern of this writer's
+// temporary files (and of earlier versions', whose <n> counted up).
+static bool IsTempNameOf(const char* name, const char* base)
 {
     size_t baseLength = strlen(base);
     if (strncmp(name, base, baseLength) != 0 || strncmp(name + baseLength, kTempInfix, sizeof kTempInfix - 1) != 0)
@@ -167,23 +177,38 @@ static bool IsTempNameOf(const char* name, const char* base, pid_t* pid)
     digits = 0;
     for (; *p >= '0' && *p <= '9' && digits < 10; p++)
         digits++;
-    if (digits == 0 || *p != '\0')
-        return false;
-    *pid = (pid_t)value;
-    return true;
+    return digits > 0 && *p == '\0';
 }
 
-static bool ProcessRuns(pid_t pid)
+static bool SameFile(const struct stat& a, const struct stat& b)
 {
-    return kill(pid, 0) == 0 || errno == EPERM;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes the temporary files of path's name that a killed write left behind:
-// regular files only (links are not followed; FIFOs, folders and links of the
-// pattern stay), and only those whose writing process no longer runs. A
-// process in another pid namespace or on another machine sharing the folder
-// looks gone: removing its temporary file makes its rename fail, and that
-// write then keeps the old file.
+// Removes the temporary file name in the folder unless a running write holds
+// it: the lock is the mark of life, since a process id repeats (a sandbox
+// gives the game the same one at every start) and cannot be seen across pid
+// namespaces or machines. Only a regular file, never through a link, one this
+// process may open for writing, and only while the name still names the file
+// that was locked.
+static void RemoveUnlessHeld(int folder, const char* name)
+{
+    struct stat seen;
+    if (fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode))
+        return;
+    int fd = openat(folder, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened, now;
+    // A lock that cannot be had, for whatever reason (held, or no locks in
+    // this folder), keeps the file.
+    if (fstat(fd, &opened) == 0 && SameFile(opened, seen) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened))
+        unlinkat(folder, name, 0);
+    close(fd);
+}
+
+// Removes the temporary files of path's name that killed writes left behind.
 static void ClearLeftovers(const char* path)
 {
     char folder[4096];
@@ -193,23 +218,44 @@ static void ClearLeftovers(const char* path)
     if (!dir)
         return;
     const char* base = NameOf(path);
-    while (dirent* entry = readdir(dir)) {
-        pid_t pid = 0;
-        if (!IsTempNameOf(entry->d_name, base, &pid) || ProcessRuns(pid))
-            continue;
-        struct stat info;
-        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            unlinkat(dirfd(dir), entry->d_name, 0);
-    }
+    while (dirent* entry = readdir(dir))
+        if (IsTempNameOf(entry->d_name, base))
+            RemoveUnlessHeld(dirfd(dir), entry->d_name);
     closedir(dir);
 }
 
-// Creates a new temporary file beside path, its name into temp; the open
-// file, or -1 with errno set.
+// The <n> of a temporary name: random, so that copies of the game that share
+// a process id (each in its own sandbox) seldom try the same names.
+static uint32_t TempNameNumber()
+{
+    uint32_t n = 0;
+    if (getrandom(&n, sizeof n, GRND_NONBLOCK) == (ssize_t)sizeof n)
+        return n;
+    static uint32_t counter = 0; // no randomness yet: the clock and a count
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return ((uint32_t)now.tv_nsec * 2654435761u) ^ (uint32_t)now.tv_sec ^ (++counter * 40503u);
+}
+
+// Locks a new temporary file as a running write's. False when a clearing
+// write got to it first: it locked the file before this write did, or has
+// removed its name already; that write removes the name, this one does not.
+static bool HoldTemp(int fd, const char* temp)
+{
+    // Where the folder gives no locks, the write goes on unmarked.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    struct stat opened, named;
+    return fstat(fd, &opened) == 0 && lstat(temp, &named) == 0 && SameFile(opened, named);
+}
+
+// Creates and locks a new temporary file beside path, its name into temp;
+// the open file, or -1 with errno set. The lock lasts until fd is closed.
 static int CreateTemp(const char* path, char* temp, size_t size)
 {
     for (int i = 0; i < kMaxTempNames; i++) {
-        int n = snprintf(temp, size, "%s%s%ld.%u", path, kTempInfix, (long)getpid(), sTempCounter++);
+        int n = snprintf(temp, size, "%s%s%ld.%u", path, kTempInfix, (long)ProcessId(),
+                         (unsigned)TempNameNumber());
         if (n < 0 || (size_t)n >= size) {
             errno = ENAMETOOLONG;
             return -1;
@@ -217,24 +263,51 @@ static int CreateTemp(const char* path, char* temp, size_t size)
         // Exclusive: whatever stands at the name is not opened. A new file
         // gets the permissions fopen would give it.
         int fd = CallCreate(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (HoldTemp(fd, temp))
             return fd;
+        close(fd);
     }
     errno = EEXIST;
     return -1;
 }
 
+// Removes this write's temporary file, the lock held until it is gone.
+static void DiscardTemp(int fd, const char* temp)
+{
+    unlink(temp);
+    close(fd);
+}
+
+// Gives the new file the old one's owner and group, where they differ (an
+// administrator's start-up, or another member of a folder's group, would
+// otherwise leave the file to them). False when this writer may not.
+static bool TakeOwnerAndGroup(int fd, const OldFile& old)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return false;
+    uid_t owner = info.st_uid == old.owner ? (uid_t)-1 : old.owner;
+    gid_t group = info.st_gid == old.group ? (gid_t)-1 : old.group;
+    return (owner == (uid_t)-1 && group == (gid_t)-1) || fchown(fd, owner, group) == 0;
+}
+
 // Syncs the folder that holds path, so that the rename itself is on disk.
-static void SyncFolder(const char* path)
+static bool SyncFolder(const char* path)
 {
     char folder[4096];
     if (!FolderOf(path, folder, sizeof folder))
-        return;
+        return false;
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    CallFsync(fd);
+        return false;
+    bool synced = CallFsync(fd) == 0;
     close(fd);
+    return synced;
 }
 
 static bool ReadAll(int fd, char* out, size_t length)
@@ -257,8 +330,8 @@ static bool WriteFromStart(int fd, const void* bytes, size_t length)
            ftruncate(fd, (off_t)length) == 0 && CallFsync(fd) == 0;
 }
 
-// Writes the bytes over the file itself, for a folder that takes no new file.
-// This cannot give what the rename gives: a crash or power loss part-way can
+// Writes the bytes over the file itself, where a new file cannot take its
+// place; it keeps its owner, group and permissions. This cannot give what the rename gives: a crash or power loss part-way can
 // leave the file holding some of the new bytes over the old ones, and a reader
 // meanwhile may see such a mix. What it does give: the file is the same
 // regular file that was looked at (opened without truncation, following no
@@ -303,20 +376,29 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length)
     char temp[4096];
     int fd = CreateTemp(target, temp, sizeof temp);
     if (fd < 0) {
-        if (old.exists && (errno == EACCES || errno == EPERM || errno == EROFS))
-            return WriteInPlace(target, old, bytes, length);
+        // The folder takes no new file.
+        bool refused = errno == EACCES || errno == EPERM || errno == EROFS;
+        return old.exists && refused && WriteInPlace(target, old, bytes, length);
+    }
+    if (old.exists && !TakeOwnerAndGroup(fd, old)) {
+        DiscardTemp(fd, temp);
+        return WriteInPlace(target, old, bytes, length);
+    }
+    // The permissions after the owner: a change of owner clears set-id bits.
+    if (!(!old.exists || fchmod(fd, old.mode) == 0) || !WriteAll(fd, bytes, length) ||
+        CallFsync(fd) != 0) {
+        DiscardTemp(fd, temp);
         return false;
     }
-    bool ok = (!old.exists || fchmod(fd, old.mode) == 0) && WriteAll(fd, bytes, length) &&
-              CallFsync(fd) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && CallRename(temp, target) != 0)
-        ok = false;
-    if (!ok) {
-        unlink(temp);
-        return false;
+    if (CallRename(temp, target) != 0) {
+        // A sticky folder refuses to replace another player's file, which
+        // may still be written itself.
+        bool refused = errno == EPERM || errno == EACCES;
+        DiscardTemp(fd, temp);
+        return old.exists && refused && WriteInPlace(target, old, bytes, length);
     }
-    SyncFolder(target);
-    return true;
+    // Closed only now: until the rename, the lock marks the temporary file as
+    // a running write's. The bytes are synced already.
+    close(fd);
+    return SyncFolder(target);
 }

@@ -1,10 +1,14 @@
-// Whole-file replacement that never leaves a half-written file behind.
+// Whole-file replacement of the options and save files: a reader sees the old
+// file or the new one, never a mix, except where the file has to be written
+// in place (see WriteFileAtomically).
 #pragma once
 
 #include <cstddef>
 #include <sys/types.h>
 
-// Replaces the file at path with the bytes; true when they are on disk.
+// Replaces the file at path with the bytes. True when the new bytes are in the
+// file and synced, and the folder too; false otherwise, and the file then
+// holds its old bytes (or the new ones, when only the folder's sync failed).
 //
 // A symbolic link at path is followed (up to 40 links) and the file it names
 // is the one replaced, so the link stays a link. That file is replaced only
@@ -13,21 +17,26 @@
 // nothing stands there; any other stat() error leaves everything as it is.
 //
 // The bytes go to a new temporary file of this write's own beside the file,
-// named <file>.tmp.<pid>.<n> and created exclusively (whatever already stands
-// at a name, a FIFO, a folder or a link, is never opened: the next name is
-// tried). It gets the old file's permissions, is synced, renamed over the file,
-// and the folder is synced. Temporary files of that pattern whose writing
-// process no longer runs (a write killed part-way) are removed by the next
-// write beside them, so none accumulate.
+// named <file>.tmp.<pid>.<random number> and created exclusively (whatever
+// already stands at a name, a FIFO, a folder or a link, is never opened: the
+// next name is tried), and locked (flock) until it has been renamed. It gets
+// the old file's owner, group and permissions, is synced, renamed over the
+// file, and the folder is synced. Temporary files of that pattern whose lock
+// can be taken, left by killed writes whatever process id they carry, are
+// removed by the next write beside them. On a network folder the lock holds
+// across machines where the folder's lock service works; where the folder
+// gives no locks, the write goes on unlocked and leftovers there are kept.
 //
-// Where the folder takes no new file (EACCES, EPERM, EROFS) but the file
-// exists, the file is written in place instead; see the .cpp for what that
-// cannot guarantee.
+// The file is written in place instead, keeping its owner and group, where
+// the folder takes no new file (EACCES, EPERM, EROFS), refuses the rename
+// (EPERM, EACCES: a sticky shared folder holding another player's file), or
+// the new file may not be given the old one's owner or group. A write in
+// place cut short by a crash or a kill can leave new bytes over old ones; on
+// a failure it sees, it writes the old bytes back.
 //
-// On any failure the old file keeps its bytes, no temporary file is left, and
-// false is returned. One process writes one file at a time (the game has one
-// thread); two processes, or a write started inside another's seam call,
-// never share a temporary file.
+// On any failure no temporary file is left. One process writes one file at a
+// time (the game has one thread); two processes, or a write started inside
+// another's seam call, never share a temporary file.
 bool WriteFileAtomically(const char* path, const void* bytes, size_t length);
 
 // Test seam: the system calls the write goes through. Null members (or a
@@ -37,5 +46,6 @@ struct AtomicWriteCalls {
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);
     int (*create)(const char* path, int flags, mode_t mode); // the temporary file's open
+    pid_t (*processId)();                                    // the <pid> of the temporary names
 };
 void SetAtomicWriteCalls(const AtomicWriteCalls* calls);

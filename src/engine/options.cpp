@@ -77,7 +77,7 @@ void ReadOptionsFrom(const char* path)
     if (!f)
         return;
     char line[2048];
-    while (fgets(line, sizeof line, f))
+    while (ReadGameTextLine(f, line, (int)sizeof line))
         ApplyOptionLine(line);
     fclose(f);
 }

@@ -26,3 +26,12 @@ const char* MatchKey(const char* line, const char* key)
         return nullptr;
     return SkipBlanks(s + 1);
 }
+
+bool ReadGameTextLine(FILE* file, char* line, int size)
+{
+    long at = ftell(file);
+    if (at < 0 || at >= kMaxGameTextFileBytes || size < 2)
+        return false;
+    long left = kMaxGameTextFileBytes - at;
+    return fgets(line, left < size - 1 ? (int)left + 1 : size, file) != nullptr;
+}

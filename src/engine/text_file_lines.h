@@ -2,6 +2,18 @@
 // the way their fixed formats are read: blanks skipped, keys case-sensitive.
 #pragma once
 
+#include <cstdio>
+
+// The most the readers of options.txt and savegames.txt take from a file, far
+// beyond anything the game writes there (under 8 KB); what lies past it is
+// ignored, as a malformed line is.
+const long kMaxGameTextFileBytes = 1L << 20;
+
+// fgets for those readers: the next piece of a line, at most size - 1
+// characters; false at the end of the file or once kMaxGameTextFileBytes of
+// it have been read. file is a regular file (its position is asked).
+bool ReadGameTextLine(FILE* file, char* line, int size);
+
 // The blanks of scanf: space, tab, line feed, carriage return, vertical tab,
 // form feed.
 bool IsBlank(char c);

@@ -191,7 +191,7 @@ void ReadSaveGamesFrom(const char* path)
         return;
     }
     char line[2048];
-    while (fgets(line, sizeof line, f))
+    while (ReadGameTextLine(f, line, (int)sizeof line))
         ApplySaveLine(line);
     fclose(f);
 

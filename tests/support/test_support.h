@@ -51,6 +51,10 @@ int RunInChildWithin(int seconds, const std::function<int()>& body);
 // not ended after a minute.
 int RunAsOrdinaryUser(const std::function<int()>& body);
 
+// Binds a local socket at path (left in place when the call returns); false
+// when it cannot.
+bool MakeSocketAt(const std::string& path);
+
 // The names in a folder, sorted, without "." and "..".
 std::string ListFolder(const std::string& path);
 

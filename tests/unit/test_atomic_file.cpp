@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +29,11 @@ struct Seen {
     size_t failAfter = (size_t)-1; // bytes the write lets through before it fails once
     size_t written = 0;
     std::function<void(const std::string&)> beforeFirstCreate; // puts something at the name
+    std::function<void(const std::string&)> afterFirstCreate;  // runs once the file is made
     int createError = 0;                                       // the create fails with this
+    int renameError = 0;                                       // the rename fails with this
     std::function<void()> afterFirstWrite;                     // runs inside the first write
+    std::function<void()> beforeRename;                        // runs inside the rename, before it
 };
 Seen sSeen;
 
@@ -77,6 +82,15 @@ int SeamFsync(int fd)
 int SeamRename(const char* from, const char* to)
 {
     sSeen.events.push_back(std::string("rename ") + from + " -> " + to);
+    if (sSeen.beforeRename) {
+        std::function<void()> run = std::move(sSeen.beforeRename);
+        sSeen.beforeRename = nullptr;
+        run();
+    }
+    if (sSeen.renameError != 0) {
+        errno = sSeen.renameError;
+        return -1;
+    }
     return rename(from, to);
 }
 
@@ -92,7 +106,13 @@ int SeamCreate(const char* path, int flags, mode_t mode)
         errno = sSeen.createError;
         return -1;
     }
-    return open(path, flags, mode);
+    int fd = open(path, flags, mode);
+    if (fd >= 0 && sSeen.afterFirstCreate) {
+        std::function<void(const std::string&)> run = std::move(sSeen.afterFirstCreate);
+        sSeen.afterFirstCreate = nullptr;
+        run(path);
+    }
+    return fd;
 }
 
 mode_t TypeOf(const std::string& path)
@@ -123,7 +143,7 @@ protected:
     void SetUp() override
     {
         sSeen = Seen{};
-        static const AtomicWriteCalls calls = {SeamWrite, SeamFsync, SeamRename, SeamCreate};
+        static const AtomicWriteCalls calls = {SeamWrite, SeamFsync, SeamRename, SeamCreate, nullptr};
         SetAtomicWriteCalls(&calls);
         path = dir.file("savegames.txt");
     }
@@ -184,14 +204,40 @@ TEST_F(AtomicWrite, TheBytesAreSyncedInANewFileOfTheWritesOwnBeforeTheRenameAndT
 TEST_F(AtomicWrite, FailedSyncOrRenameLeavesNothingBehind)
 {
     WriteWholeFile(path, "old");
-    static const AtomicWriteCalls failingSync = {nullptr, [](int) { return -1; }, nullptr, nullptr};
+    static const AtomicWriteCalls failingSync = {nullptr, [](int) { return -1; }, nullptr, nullptr, nullptr};
     SetAtomicWriteCalls(&failingSync);
     EXPECT_FALSE(Write("new"));
-    static const AtomicWriteCalls failingRename = {
-        nullptr, nullptr, [](const char*, const char*) { return -1; }, nullptr};
+    static const AtomicWriteCalls failingRename = {nullptr, nullptr,
+                                                   [](const char*, const char*) {
+                                                       errno = EXDEV;
+                                                       return -1;
+                                                   },
+                                                   nullptr, nullptr};
     SetAtomicWriteCalls(&failingRename);
     EXPECT_FALSE(Write("new"));
     EXPECT_EQ(ReadWholeFile(path), "old");
+    EXPECT_EQ(ListFolder(dir.path()), "savegames.txt\n");
+}
+
+// The rename is done but the folder's entry for it may not be on disk: the
+// write says so, and the file holds the new bytes.
+TEST_F(AtomicWrite, AFailedSyncOfTheFolderIsReported)
+{
+    WriteWholeFile(path, "old");
+    static const AtomicWriteCalls failingFolderSync = {
+        nullptr,
+        [](int fd) {
+            struct stat info;
+            if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+                errno = EIO;
+                return -1;
+            }
+            return fsync(fd);
+        },
+        nullptr, nullptr, nullptr};
+    SetAtomicWriteCalls(&failingFolderSync);
+    EXPECT_FALSE(Write("new"));
+    EXPECT_EQ(ReadWholeFile(path), "new");
     EXPECT_EQ(ListFolder(dir.path()), "savegames.txt\n");
 }
 
@@ -301,7 +347,7 @@ TEST_F(AtomicWrite, TwoWritesAtOnceNeverShareATemporaryFile)
     };
     static const AtomicWriteCalls tenBytes = {
         [](int fd, const void* bytes, size_t length) { return SeamWrite(fd, bytes, std::min<size_t>(length, 10)); },
-        nullptr, nullptr, nullptr};
+        nullptr, nullptr, nullptr, nullptr};
     SetAtomicWriteCalls(&tenBytes);
     EXPECT_TRUE(Write(first));
     EXPECT_TRUE(secondWritten);
@@ -311,49 +357,117 @@ TEST_F(AtomicWrite, TwoWritesAtOnceNeverShareATemporaryFile)
 }
 
 // A write killed part-way leaves its temporary file; the next write beside it
-// removes it, but nothing else: not another name's, not a running writer's,
-// not what is not a regular file.
-TEST_F(AtomicWrite, ALeftoverOfAKilledWriteIsClearedByTheNextWrite)
+// removes it whatever process id it carries. In a sandbox the game has the
+// same id at every start, so leftovers of earlier starts carry this very
+// process's id, more of them than the names a write tries. Nothing else goes:
+// not another name's, not what is not a regular file, not a name off the
+// pattern.
+TEST_F(AtomicWrite, LeftoversOfKilledWritesAreClearedWhateverProcessIdTheyCarry)
 {
     WriteWholeFile(path, "old");
     int result = RunInChildWithin(20, [&] {
-        static const AtomicWriteCalls killed = {
+        static const AtomicWriteCalls killedInASandbox = {
             [](int fd, const void* bytes, size_t) {
                 ssize_t n = write(fd, bytes, 3);
                 raise(SIGKILL);
                 return n;
             },
-            nullptr, nullptr, nullptr};
-        SetAtomicWriteCalls(&killed);
+            nullptr, nullptr, nullptr, [] { return getppid(); }};
+        SetAtomicWriteCalls(&killedInASandbox);
         Write("the saves of a write that was killed");
         return 0;
     });
     ASSERT_EQ(result, -1); // killed
+    const std::string own = "savegames.txt.tmp." + std::to_string(getpid()) + ".";
     std::string listing = ListFolder(dir.path());
-    const std::string stem = "savegames.txt.tmp.";
-    ASSERT_EQ(listing.compare(0, 14 + stem.size(), "savegames.txt\n" + stem), 0) << listing;
-    const std::string leftover = listing.substr(14, listing.size() - 15);
-    ASSERT_EQ(leftover.find('\n'), std::string::npos) << listing;
-    const std::string dead = leftover.substr(stem.size(), leftover.rfind('.') - stem.size());
+    ASSERT_EQ(listing.compare(0, 14 + own.size(), "savegames.txt\n" + own), 0) << listing;
+    ASSERT_EQ(listing.find('\n', 14), listing.size() - 1) << listing; // one leftover
+    for (int n = 0; n < 40; n++)
+        WriteWholeFile(dir.file(own + std::to_string(n)), "an earlier start's saves");
 
-    // What stays: of the dead writer's pattern but not a regular file, of a
-    // running writer (this program's parent), of another name, not the pattern.
     const std::string outside = dir.file("outside.txt");
     WriteWholeFile(outside, "linked");
-    const std::string fifo = stem + dead + ".900", folder = stem + dead + ".901";
-    const std::string link = stem + dead + ".902", running = stem + std::to_string(getppid()) + ".903";
-    const std::string options = "options.txt.tmp." + dead + ".904", odd = stem + dead + ".x";
+    const std::string fifo = own + "900", folder = own + "901", link = own + "902";
+    const std::string options = "options.txt.tmp." + std::to_string(getpid()) + ".904", odd = own + "x";
     ASSERT_EQ(mkfifo(dir.file(fifo).c_str(), 0644), 0);
     ASSERT_EQ(mkdir(dir.file(folder).c_str(), 0755), 0);
     ASSERT_EQ(symlink(outside.c_str(), dir.file(link).c_str()), 0);
-    for (const std::string& name : {running, options, odd})
+    for (const std::string& name : {options, odd})
         WriteWholeFile(dir.file(name), "x");
 
     ASSERT_TRUE(Write("fresh"));
     EXPECT_EQ(ReadWholeFile(path), "fresh");
     EXPECT_EQ(ReadWholeFile(outside), "linked");
-    EXPECT_EQ(ListFolder(dir.path()),
-              Listing({"outside.txt", "savegames.txt", fifo, folder, link, running, options, odd}));
+    EXPECT_EQ(ListFolder(dir.path()), Listing({"outside.txt", "savegames.txt", fifo, folder, link, options, odd}));
+}
+
+pid_t sUnseenPid = 0;
+
+// A write under way holds its temporary file from its creation to its rename:
+// a write beside it, in another process, leaves that file alone even when its
+// process id names no process that runs here (a copy of the game in another
+// pid namespace, or on another machine sharing the folder). All the writes go
+// through.
+TEST_F(AtomicWrite, ATemporaryFileHeldByARunningWriteIsKept)
+{
+    pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    sUnseenPid = ended;
+    static const AtomicWriteCalls unseen = {SeamWrite, nullptr, SeamRename, nullptr, [] { return sUnseenPid; }};
+    SetAtomicWriteCalls(&unseen);
+    WriteWholeFile(path, "old");
+    const std::string stem = "savegames.txt\nsavegames.txt.tmp." + std::to_string(ended) + ".";
+    std::vector<int> others;
+    auto another = [&] {
+        others.push_back(RunInChildWithin(20, [&] { return Write("another copy's saves") ? 0 : 1; }));
+        std::string listing = ListFolder(dir.path());
+        EXPECT_EQ(listing.compare(0, stem.size(), stem), 0) << listing; // still there
+    };
+    sSeen.afterFirstWrite = another;
+    sSeen.beforeRename = another;
+    EXPECT_TRUE(Write("the first copy's saves"));
+    EXPECT_EQ(others, std::vector<int>({0, 0}));
+    EXPECT_EQ(ReadWholeFile(path), "the first copy's saves");
+    EXPECT_EQ(ListFolder(dir.path()), "savegames.txt\n");
+}
+
+// A clearing write beside it can reach a new temporary file in the moment
+// before the write locks it: the write then leaves that name to the clearing
+// write, which removes it, and takes another.
+TEST_F(AtomicWrite, ANewTemporaryFileThatAClearingWriteReachedFirstIsLeftToIt)
+{
+    struct Case {
+        const char* label;
+        bool removedFirst; // the clearing write removed the name before the lock, or holds its lock
+    } cases[] = {{"removed before the lock", true}, {"locked before the write's lock", false}};
+    for (const Case& c : cases) {
+        WriteWholeFile(path, "old");
+        sSeen = Seen{};
+        int clearer = -1;
+        std::string reached;
+        sSeen.afterFirstCreate = [&](const std::string& temp) {
+            reached = temp;
+            if (c.removedFirst) {
+                EXPECT_EQ(RunInChildWithin(20, [&] { return Write("the clearing write's saves") ? 0 : 1; }), 0);
+                return;
+            }
+            clearer = open(temp.c_str(), O_RDWR | O_CLOEXEC);
+            EXPECT_EQ(flock(clearer, LOCK_EX | LOCK_NB), 0) << c.label;
+        };
+        sSeen.beforeRename = [&] {
+            // The clearing write removes the name it locked, then lets go.
+            if (clearer >= 0) {
+                unlink(reached.c_str());
+                close(clearer);
+            }
+        };
+        EXPECT_TRUE(Write("the saves")) << c.label;
+        EXPECT_EQ(ReadWholeFile(path), "the saves") << c.label;
+        EXPECT_EQ(ListFolder(dir.path()), "savegames.txt\n") << c.label;
+    }
 }
 
 TEST_F(AtomicWrite, ALinkedFileStaysALinkAndItsTargetIsReplaced)
@@ -448,6 +562,112 @@ TEST_F(AtomicWrite, WhereTheFolderTakesNoNewFileTheFileIsWrittenInPlace)
     sSeen.createError = EACCES;
     EXPECT_FALSE(Write("new\n"));
     EXPECT_EQ(ListFolder(dir.path()), "");
+}
+
+// A folder that refuses the rename over a file that may itself be written (a
+// sticky shared folder holding another player's file): it is written in
+// place. Any other refusal leaves the old file.
+TEST_F(AtomicWrite, WhereTheFolderRefusesTheRenameTheFileIsWrittenInPlace)
+{
+    const std::string old = "the old saves, longer than the new ones\n";
+    struct Case {
+        int error;
+        bool inPlace;
+    } cases[] = {{EPERM, true}, {EACCES, true}, {EXDEV, false}, {EBUSY, false}};
+    for (const Case& c : cases) {
+        WriteWholeFile(path, old);
+        struct stat before, after;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        sSeen = Seen{};
+        sSeen.renameError = c.error;
+        EXPECT_EQ(Write("new\n"), c.inPlace) << c.error;
+        EXPECT_EQ(ReadWholeFile(path), c.inPlace ? "new\n" : old) << c.error;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.error;
+        EXPECT_EQ(ListFolder(dir.path()), "savegames.txt\n") << c.error;
+    }
+}
+
+const uid_t kNobody = 65534;      // the player the tests run as
+const gid_t kNoGroup = 65534;     // nobody's own group
+const uid_t kOtherPlayer = 4343;  // another member of the family
+const gid_t kFamily = 4242;       // the group a family shares a folder through
+
+// Runs body in a child as the user nobody with these supplementary groups.
+int RunAsNobodyIn(const std::vector<gid_t>& groups, const std::function<int()>& body)
+{
+    const int kCouldNotDrop = 250;
+    int result = RunInChildWithin(60, [&] {
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0)
+            return kCouldNotDrop;
+        return body();
+    });
+    return result == kCouldNotDrop ? -1 : result;
+}
+
+// The file keeps its owner and group: the new file is given them where the
+// writer may (an administrator's start-up in the player's folder; a member of
+// the group the family shares the folder through), and where it may not, the
+// file is written in place, so that it never passes to whoever saved last.
+TEST_F(AtomicWrite, TheFileKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the files their owners";
+    struct Case {
+        const char* label;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool asRoot;
+        std::vector<gid_t> writerGroups;
+        bool inPlace;
+    } cases[] = {
+        {"an administrator's start-up", kNobody, kNoGroup, 0644, true, {}, false},
+        {"a member of the file's group", kNobody, kFamily, 0664, false, {kFamily}, false},
+        {"another member's file", kOtherPlayer, kFamily, 0664, false, {kFamily}, true},
+        {"a group the writer is not in", kNobody, kFamily, 0666, false, {}, true},
+    };
+    for (const Case& c : cases) {
+        TempDir here;
+        ASSERT_EQ(chmod(here.path().c_str(), 0777), 0);
+        const std::string file = here.file("savegames.txt");
+        WriteWholeFile(file, "the old saves");
+        ASSERT_EQ(chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        struct stat before, after;
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        auto write = [&] { return WriteFileAtomically(file.c_str(), "new", 3) ? 0 : 1; };
+        EXPECT_EQ(c.asRoot ? write() : RunAsNobodyIn(c.writerGroups, write), 0) << c.label;
+        EXPECT_EQ(ReadWholeFile(file), "new") << c.label;
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, c.owner) << c.label;
+        EXPECT_EQ(after.st_gid, c.group) << c.label;
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.label;
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace) << c.label;
+        EXPECT_EQ(ListFolder(here.path()), "savegames.txt\n") << c.label;
+    }
+}
+
+// A folder shared like /tmp (mode 1777, another user's) holding another
+// player's saves, which anyone may write: the player's write gets them saved.
+TEST_F(AtomicWrite, ASharedStickyFolderGetsAnotherPlayersFileWritten)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folder and the file their owners";
+    const std::string shared = dir.file("shared"), file = shared + "/savegames.txt";
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    WriteWholeFile(file, "another player's old saves");
+    ASSERT_EQ(chown(file.c_str(), kOtherPlayer, kFamily), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(chown(shared.c_str(), kOtherPlayer + 1, kFamily), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    EXPECT_EQ(RunAsNobodyIn({}, [&] { return WriteFileAtomically(file.c_str(), "new", 3) ? 0 : 1; }), 0);
+    EXPECT_EQ(ReadWholeFile(file), "new");
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOtherPlayer);
+    EXPECT_EQ(ListFolder(shared), "savegames.txt\n");
 }
 
 } // namespace

@@ -199,17 +199,53 @@ TEST_F(OptionFiles, OnlyAFileThatCanBeReadAndWrittenIsReplaced)
     }
 }
 
-TEST_F(OptionFiles, SpecialFilesReadAsMissing)
+TEST_F(OptionFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 {
     TempDir dir;
-    // A link to an endless device, a FIFO nobody writes and a folder.
+    // Read: also a link to an endless device. Written: only what stands in
+    // this folder, so that a slip in the writer harms nothing outside it.
     ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
     ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
     ASSERT_EQ(mkdir(dir.file("folder.txt").c_str(), 0755), 0);
-    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt"}) {
+    ASSERT_TRUE(MakeSocketAt(dir.file("socket.txt")));
+    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt", "socket.txt"}) {
         ReadOptionsFrom(dir.file(name).c_str());
         ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, name);
-        EXPECT_FALSE(WriteOptionsTo(dir.file(name).c_str())) << name;
     }
-    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nzero.txt\n");
+    struct Case {
+        const char* name;
+        mode_t type;
+    } written[] = {{"fifo.txt", S_IFIFO}, {"folder.txt", S_IFDIR}, {"socket.txt", S_IFSOCK}};
+    for (const Case& c : written) {
+        EXPECT_FALSE(WriteOptionsTo(dir.file(c.name).c_str())) << c.name;
+        struct stat info;
+        ASSERT_EQ(lstat(dir.file(c.name).c_str(), &info), 0) << c.name;
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type) << c.name;
+    }
+    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nsocket.txt\nzero.txt\n");
+}
+
+// A huge options file (here 4 GB, sparse) is read no further than a size far
+// beyond any the game writes; what lies past it is ignored, and the file is
+// then rewritten in its few lines.
+TEST_F(OptionFiles, AHugeFileIsReadOnlyAsFarAsTheGameCouldHaveWrittenIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("options.txt");
+    WriteWholeFile(path, "gOptionWaves = 0\n");
+    const std::string late = "\ngOptionMipMap = 1\n";
+    {
+        FILE* f = fopen(path.c_str(), "r+");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(fseek(f, 1L << 20, SEEK_SET), 0); // just past what is read
+        fwrite(late.data(), 1, late.size(), f);
+        fclose(f);
+    }
+    ASSERT_EQ(truncate(path.c_str(), 4LL << 30), 0);
+    ReadOptionsFrom(path.c_str());
+    ExpectOptions({0, 0, 1, 1, 0, 1, "English"}, "huge");
+    ASSERT_TRUE(WriteOptionsTo(path.c_str()));
+    std::string rewritten = kDefaultFile;
+    rewritten.replace(rewritten.find("gOptionWaves = 1"), 16, "gOptionWaves = 0");
+    EXPECT_EQ(ReadWholeFile(path), rewritten);
 }

@@ -316,19 +316,56 @@ TEST_F(SaveFiles, ASaveFileThatCannotBeReadOrWrittenIsNotReplaced)
 TEST_F(SaveFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 {
     TempDir dir;
+    // Read: also a link to an endless device. Written: only what stands in
+    // this folder, so that a slip in the writer harms nothing outside it.
     ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
     ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
     ASSERT_EQ(mkdir(dir.file("folder.txt").c_str(), 0755), 0);
-    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt"}) {
+    ASSERT_TRUE(MakeSocketAt(dir.file("socket.txt")));
+    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt", "socket.txt"}) {
         gSaveGames = SaveGames{};
         gSaveGames.slots[0].players = 2;
         ReadSaveGamesFrom(dir.file(name).c_str());
         EXPECT_EQ(gSaveGames.version, kSaveVersion) << name; // the missing-file defaults
         EXPECT_EQ(gSaveGames.slots[0].players, 0) << name;
         EXPECT_STREQ(gSaveGames.slots[0].pName1, "none") << name;
-        EXPECT_FALSE(WriteSaveGamesTo(dir.file(name).c_str())) << name;
     }
-    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nzero.txt\n");
+    struct Case {
+        const char* name;
+        mode_t type;
+    } written[] = {{"fifo.txt", S_IFIFO}, {"folder.txt", S_IFDIR}, {"socket.txt", S_IFSOCK}};
+    for (const Case& c : written) {
+        EXPECT_FALSE(WriteSaveGamesTo(dir.file(c.name).c_str())) << c.name;
+        struct stat info;
+        ASSERT_EQ(lstat(dir.file(c.name).c_str(), &info), 0) << c.name;
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type) << c.name;
+    }
+    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nsocket.txt\nzero.txt\n");
+}
+
+// A huge save file (here 4 GB, sparse) is read no further than a size far
+// beyond any the game writes: the game at its start is continued, and a line
+// past that size, which would have made the whole file another version's,
+// is ignored.
+TEST_F(SaveFiles, AHugeFileIsReadOnlyAsFarAsTheGameCouldHaveWrittenIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("savegames.txt");
+    FileWithSlot0(GameSlot(2, 1, "1200000"), path);
+    const std::string late = "\nversion = 1\n";
+    {
+        FILE* f = fopen(path.c_str(), "r+");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(fseek(f, 1L << 20, SEEK_SET), 0); // just past what is read
+        fwrite(late.data(), 1, late.size(), f);
+        fclose(f);
+    }
+    ASSERT_EQ(truncate(path.c_str(), 4LL << 30), 0);
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    EXPECT_EQ(gSaveGames.version, kSaveVersion);
+    EXPECT_EQ(gSaveGames.slots[0].players, 2);
+    EXPECT_STREQ(gSaveGames.slots[0].shields, "1200000");
 }
 
 TEST_F(SaveFiles, ARepeatedShieldsLineLeavesNoHiddenBytes)
