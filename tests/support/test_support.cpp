@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -171,6 +172,32 @@ bool MakeSocketAt(const std::string& path)
     bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return bound;
+}
+
+std::vector<SpecialFile> MakeSpecialFilesIn(const std::string& folder)
+{
+    std::vector<SpecialFile> files = {{"fifo.txt", S_IFIFO}, {"folder.txt", S_IFDIR}, {"socket.txt", S_IFSOCK}};
+    if (mkfifo((folder + "/fifo.txt").c_str(), 0644) != 0 || mkdir((folder + "/folder.txt").c_str(), 0755) != 0 ||
+        !MakeSocketAt(folder + "/socket.txt"))
+        files.clear();
+    return files;
+}
+
+unsigned FileTypeAt(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? (unsigned)(info.st_mode & S_IFMT) : 0;
+}
+
+bool WriteFarIntoSparseFile(const std::string& path, long long offset, const std::string& text, long long size)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = pwrite(fd, text.data(), text.size(), (off_t)offset) == (ssize_t)text.size() &&
+              ftruncate(fd, (off_t)size) == 0;
+    close(fd);
+    return ok;
 }
 
 std::string ListFolder(const std::string& path)

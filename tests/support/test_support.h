@@ -55,6 +55,22 @@ int RunAsOrdinaryUser(const std::function<int()>& body);
 // when it cannot.
 bool MakeSocketAt(const std::string& path);
 
+// What a game file's name may hold besides a file, all made in folder for a
+// writer to be tried on: a FIFO nobody writes, a folder and a socket, each
+// with its file type (S_IFIFO and so on). Empty when one cannot be made.
+struct SpecialFile {
+    std::string name;
+    unsigned type;
+};
+std::vector<SpecialFile> MakeSpecialFilesIn(const std::string& folder);
+// The file type of what stands at path, links not followed; 0 for nothing.
+unsigned FileTypeAt(const std::string& path);
+
+// Writes text into the file at path at offset and makes the file size bytes
+// long, the rest of it a hole (a huge file that costs no disk).
+bool WriteFarIntoSparseFile(const std::string& path, long long offset, const std::string& text,
+                            long long size);
+
 // The names in a folder, sorted, without "." and "..".
 std::string ListFolder(const std::string& path);
 

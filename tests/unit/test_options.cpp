@@ -205,22 +205,15 @@ TEST_F(OptionFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
     // Read: also a link to an endless device. Written: only what stands in
     // this folder, so that a slip in the writer harms nothing outside it.
     ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
-    ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
-    ASSERT_EQ(mkdir(dir.file("folder.txt").c_str(), 0755), 0);
-    ASSERT_TRUE(MakeSocketAt(dir.file("socket.txt")));
-    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt", "socket.txt"}) {
-        ReadOptionsFrom(dir.file(name).c_str());
-        ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, name);
-    }
-    struct Case {
-        const char* name;
-        mode_t type;
-    } written[] = {{"fifo.txt", S_IFIFO}, {"folder.txt", S_IFDIR}, {"socket.txt", S_IFSOCK}};
-    for (const Case& c : written) {
-        EXPECT_FALSE(WriteOptionsTo(dir.file(c.name).c_str())) << c.name;
-        struct stat info;
-        ASSERT_EQ(lstat(dir.file(c.name).c_str(), &info), 0) << c.name;
-        EXPECT_EQ(info.st_mode & S_IFMT, c.type) << c.name;
+    const std::vector<SpecialFile> special = MakeSpecialFilesIn(dir.path());
+    ASSERT_FALSE(special.empty());
+    ReadOptionsFrom(dir.file("zero.txt").c_str());
+    ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, "zero.txt");
+    for (const SpecialFile& f : special) {
+        ReadOptionsFrom(dir.file(f.name).c_str());
+        ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, f.name);
+        EXPECT_FALSE(WriteOptionsTo(dir.file(f.name).c_str())) << f.name;
+        EXPECT_EQ(FileTypeAt(dir.file(f.name)), f.type) << f.name;
     }
     EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nsocket.txt\nzero.txt\n");
 }
@@ -233,15 +226,7 @@ TEST_F(OptionFiles, AHugeFileIsReadOnlyAsFarAsTheGameCouldHaveWrittenIt)
     TempDir dir;
     const std::string path = dir.file("options.txt");
     WriteWholeFile(path, "gOptionWaves = 0\n");
-    const std::string late = "\ngOptionMipMap = 1\n";
-    {
-        FILE* f = fopen(path.c_str(), "r+");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(fseek(f, 1L << 20, SEEK_SET), 0); // just past what is read
-        fwrite(late.data(), 1, late.size(), f);
-        fclose(f);
-    }
-    ASSERT_EQ(truncate(path.c_str(), 4LL << 30), 0);
+    ASSERT_TRUE(WriteFarIntoSparseFile(path, 1L << 20, "\ngOptionMipMap = 1\n", 4LL << 30)); // just past what is read
     ReadOptionsFrom(path.c_str());
     ExpectOptions({0, 0, 1, 1, 0, 1, "English"}, "huge");
     ASSERT_TRUE(WriteOptionsTo(path.c_str()));

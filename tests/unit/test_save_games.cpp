@@ -313,32 +313,30 @@ TEST_F(SaveFiles, ASaveFileThatCannotBeReadOrWrittenIsNotReplaced)
     EXPECT_NE(ReadWholeFile(dir.file("plain/savegames.txt")).find("sPlayers = 2 0 0 0"), std::string::npos);
 }
 
+// Read as missing files: the missing-file defaults.
+static void ExpectEmptyAfterReading(const std::string& path)
+{
+    gSaveGames = SaveGames{};
+    gSaveGames.slots[0].players = 2;
+    ReadSaveGamesFrom(path.c_str());
+    EXPECT_EQ(gSaveGames.version, kSaveVersion) << path;
+    EXPECT_EQ(gSaveGames.slots[0].players, 0) << path;
+    EXPECT_STREQ(gSaveGames.slots[0].pName1, "none") << path;
+}
+
 TEST_F(SaveFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 {
     TempDir dir;
     // Read: also a link to an endless device. Written: only what stands in
     // this folder, so that a slip in the writer harms nothing outside it.
     ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
-    ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0644), 0);
-    ASSERT_EQ(mkdir(dir.file("folder.txt").c_str(), 0755), 0);
-    ASSERT_TRUE(MakeSocketAt(dir.file("socket.txt")));
-    for (const char* name : {"zero.txt", "fifo.txt", "folder.txt", "socket.txt"}) {
-        gSaveGames = SaveGames{};
-        gSaveGames.slots[0].players = 2;
-        ReadSaveGamesFrom(dir.file(name).c_str());
-        EXPECT_EQ(gSaveGames.version, kSaveVersion) << name; // the missing-file defaults
-        EXPECT_EQ(gSaveGames.slots[0].players, 0) << name;
-        EXPECT_STREQ(gSaveGames.slots[0].pName1, "none") << name;
-    }
-    struct Case {
-        const char* name;
-        mode_t type;
-    } written[] = {{"fifo.txt", S_IFIFO}, {"folder.txt", S_IFDIR}, {"socket.txt", S_IFSOCK}};
-    for (const Case& c : written) {
-        EXPECT_FALSE(WriteSaveGamesTo(dir.file(c.name).c_str())) << c.name;
-        struct stat info;
-        ASSERT_EQ(lstat(dir.file(c.name).c_str(), &info), 0) << c.name;
-        EXPECT_EQ(info.st_mode & S_IFMT, c.type) << c.name;
+    const std::vector<SpecialFile> special = MakeSpecialFilesIn(dir.path());
+    ASSERT_FALSE(special.empty());
+    ExpectEmptyAfterReading(dir.file("zero.txt"));
+    for (const SpecialFile& f : special) {
+        ExpectEmptyAfterReading(dir.file(f.name));
+        EXPECT_FALSE(WriteSaveGamesTo(dir.file(f.name).c_str())) << f.name;
+        EXPECT_EQ(FileTypeAt(dir.file(f.name)), f.type) << f.name;
     }
     EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nsocket.txt\nzero.txt\n");
 }
@@ -352,15 +350,7 @@ TEST_F(SaveFiles, AHugeFileIsReadOnlyAsFarAsTheGameCouldHaveWrittenIt)
     TempDir dir;
     const std::string path = dir.file("savegames.txt");
     FileWithSlot0(GameSlot(2, 1, "1200000"), path);
-    const std::string late = "\nversion = 1\n";
-    {
-        FILE* f = fopen(path.c_str(), "r+");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(fseek(f, 1L << 20, SEEK_SET), 0); // just past what is read
-        fwrite(late.data(), 1, late.size(), f);
-        fclose(f);
-    }
-    ASSERT_EQ(truncate(path.c_str(), 4LL << 30), 0);
+    ASSERT_TRUE(WriteFarIntoSparseFile(path, 1L << 20, "\nversion = 1\n", 4LL << 30)); // just past what is read
     gSaveGames = SaveGames{};
     ReadSaveGamesFrom(path.c_str());
     EXPECT_EQ(gSaveGames.version, kSaveVersion);
