@@ -333,7 +333,7 @@ bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned cha
     if (!file && !data)
         return false;
     JpegDecode decode = {};
-    if (!RunDecode(&decode, file, data, size, name ? name : "picture"))
+    if (!RunDecode(&decode, file, data, size, name ? name : "picture data"))
         return false;
     if (pixels)
         *pixels = decode.block;

@@ -43,7 +43,7 @@ int ImageSideLimit();
 // are the decoded (possibly scaled) size. False when there is no input, the
 // picture is too large (sides even at 1/8; kMaxJpegBlocks for several scans;
 // kMaxJpegScans), is not in YCbCr, RGB or gray, or memory runs out; each
-// refusal prints one console line that begins with name (null: "picture").
+// refusal prints one console line that begins with name (null: "picture data").
 // From a file, damage libjpeg cannot decode past gives false too, with
 // libjpeg's message after the name, and its warnings are printed with the name.
 // From memory (the archive's entries, which their sums check) libjpeg's
