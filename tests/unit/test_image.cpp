@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -641,6 +642,41 @@ TEST_F(Image, UndecodableLooseFilesLoadAsMissing)
             << c.what << ": " << console;
         free(block);
     }
+}
+
+// Bytes the C allocator has handed out and not taken back. A sanitizer's
+// allocator is not counted: under one this stays the same.
+static size_t HeapInUse()
+{
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Refusing an undecodable file gives back everything the decode took: the
+// decoder's own memory and the pixel block and row table, also when libjpeg
+// gives up after the pixels were read.
+TEST_F(Image, UndecodableLooseFilesLeaveNoMemoryBehind)
+{
+    TempDir dir(true);
+    MakeTextures();
+    std::vector<UndecodablePicture> cases = UndecodablePictures();
+    for (size_t i = 0; i < cases.size(); i++)
+        WriteWholeFile("textures/bad" + std::to_string(i) + ".jpg", cases[i].bytes);
+    auto loadAll = [&] {
+        for (size_t i = 0; i < cases.size(); i++) {
+            int width = 0, height = 0;
+            EXPECT_EQ(Load(("textures/bad" + std::to_string(i) + ".tga").c_str(), 0, &width, &height),
+                      nullptr);
+        }
+    };
+    CaptureStdout();
+    loadAll(); // the first round also sets up the allocator's and stdio's own
+    size_t before = HeapInUse();
+    for (int round = 0; round < 20; round++)
+        loadAll();
+    size_t after = HeapInUse();
+    GetCapturedStdout();
+    EXPECT_LE(after, before + 4096) << "bytes left behind by 20 rounds";
 }
 
 // Recoverable damage in a loose file still loads, with libjpeg's warning

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -55,6 +56,10 @@ protected:
         delete menu;
         gPlayer1 = gPlayer2 = nullptr;
         ClearCharacterImages();
+        for (int id = 1; id < kTextureCount; id++) {
+            free(gTextureTable[id].pixels);
+            gTextureTable[id].pixels = nullptr;
+        }
     }
     void Press(int id, int x, int y)
     {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -40,6 +41,10 @@ protected:
     }
     void TearDown() override
     {
+        for (int id = 1; id < kTextureCount; id++) {
+            free(gTextureTable[id].pixels);
+            gTextureTable[id].pixels = nullptr;
+        }
         ClearCharacterImages();
         MacShutdown();
         SetCarbonProgramPathForTesting(nullptr);
