@@ -1,5 +1,6 @@
 // Picture loading: decoding order and flip, the flag post-processing, masks,
-// archive entries before loose files, and the limits on damaged or huge files.
+// archive entries before loose files, names whose extension is in another
+// case, and what damaged, undecodable or huge files give.
 #include "../fixtures/large_jpeg.h"
 #include "../fixtures/progressive_jpeg.h"
 #include "../fixtures/undecodable_jpeg.h"
