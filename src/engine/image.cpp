@@ -5,6 +5,7 @@
 #include "archive.h"
 #include "platform/platform.h"
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,35 @@ static void CountScans(j_common_ptr common)
     cinfo->src->bytes_in_buffer = 2;
 }
 
+// libjpeg's standard error manager with two routines replaced, for a loose
+// file (one a user may have put there): a fatal error prints libjpeg's
+// message after the file's name and returns to the decode through escape
+// instead of ending the process; the first warning (the only one the
+// standard manager passes on) is kept, to be printed with the name when the
+// picture loads after all.
+struct LooseFileErrors {
+    jpeg_error_mgr pub; // first: libjpeg hands back a pointer to it
+    jmp_buf escape;
+    const char* name;               // the picture's path, valid for the decode
+    char warning[JMSG_LENGTH_MAX];  // empty until a warning comes
+};
+
+static void KeepWarning(j_common_ptr cinfo)
+{
+    LooseFileErrors* errors = (LooseFileErrors*)cinfo->err;
+    if (errors->warning[0] == 0)
+        (*cinfo->err->format_message)(cinfo, errors->warning);
+}
+
+static void ReturnFromError(j_common_ptr cinfo)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    LooseFileErrors* errors = (LooseFileErrors*)cinfo->err;
+    printf("%s: cannot be decoded, not loaded: %s\n", errors->name, text);
+    longjmp(errors->escape, 1);
+}
+
 // 8 x 8 blocks over all components, from the frame header.
 static uint64_t CountBlocks(const jpeg_decompress_struct* cinfo)
 {
@@ -144,13 +174,154 @@ static bool ChooseScale(jpeg_decompress_struct* cinfo, JDIMENSION limit)
     return false;
 }
 
-// DecodeJpeg, telling a picture refused as too large (*tooLarge) from other
-// failures.
-static bool DecodeJpegBounded(FILE* file, const unsigned char* data, size_t size,
-                              unsigned char** pixels, int* width, int* height, int* bits,
-                              bool* tooLarge)
+// Words for a colour space the game does not load.
+static const char* ColourSpaceName(J_COLOR_SPACE space)
 {
-    *tooLarge = false;
+    switch (space) {
+    case JCS_CMYK:
+        return "CMYK colours";
+    case JCS_YCCK:
+        return "YCCK (CMYK) colours";
+    default:
+        return "an unknown colour space";
+    }
+}
+
+static int sLastScanCount = 0;
+
+int LastDecodeScanCount()
+{
+    return sLastScanCount;
+}
+
+// One decode. Everything the decode changes lives here, in the caller's
+// frame and reached through a pointer, so that it holds its last values when
+// a fatal error comes back to the setjmp of RunDecode.
+struct JpegDecode {
+    jpeg_decompress_struct cinfo;
+    LooseFileErrors errors;
+    ScanGuard guard;
+    unsigned char* block; // malloc'd; handed out on success, freed otherwise
+    JSAMPROW* rows;       // malloc'd row table into block
+    int width, height;    // the decoded size once it succeeds
+};
+
+// Decodes into d (zeroed by the caller), the file's errors returning here.
+// True with d->block, d->width and d->height; false with both pointers freed
+// and null, after the refusal's console line (or libjpeg's) naming name.
+static bool RunDecode(JpegDecode* d, FILE* file, const unsigned char* data, size_t size,
+                      const char* name)
+{
+    jpeg_decompress_struct* cinfo = &d->cinfo;
+    cinfo->err = jpeg_std_error(&d->errors.pub);
+    if (file) {
+        d->errors.name = name;
+        d->errors.pub.error_exit = ReturnFromError;
+        d->errors.pub.output_message = KeepWarning;
+        if (setjmp(d->errors.escape)) {
+            sLastScanCount = cinfo->input_scan_number;
+            free(d->rows);
+            d->rows = nullptr;
+            free(d->block);
+            d->block = nullptr;
+            jpeg_destroy_decompress(cinfo);
+            return false;
+        }
+    }
+    // From memory (an archive entry, checked by its sums) the standard
+    // manager stays: a fatal error ends the process with libjpeg's message.
+    jpeg_create_decompress(cinfo);
+    d->guard.progress.progress_monitor = CountScans;
+    cinfo->progress = &d->guard.progress;
+    if (file)
+        jpeg_stdio_src(cinfo, file);
+    else
+        JpegMemorySource(cinfo, data, size);
+    jpeg_read_header(cinfo, TRUE);
+
+    // Grayscale files decode as RGB too; other colour spaces are refused.
+    J_COLOR_SPACE space = cinfo->jpeg_color_space;
+    if (space != JCS_YCbCr && space != JCS_RGB && space != JCS_GRAYSCALE) {
+        printf("%s: picture in %s, which the game does not load\n", name,
+               ColourSpaceName(space));
+        sLastScanCount = cinfo->input_scan_number;
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    cinfo->out_color_space = JCS_RGB;
+    JDIMENSION limit = (JDIMENSION)ImageSideLimit();
+    if (!ChooseScale(cinfo, limit)) {
+        printf("%s: picture too large to load (%u x %u; at most %u a side)\n", name,
+               (unsigned)cinfo->image_width, (unsigned)cinfo->image_height, (unsigned)limit * 8);
+        sLastScanCount = cinfo->input_scan_number;
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    // Only a file of several scans keeps every block's coefficients for the
+    // whole decode; a single scan is decoded a band of rows at a time.
+    if (jpeg_has_multiple_scans(cinfo) && CountBlocks(cinfo) > (uint64_t)kMaxJpegBlocks) {
+        printf("%s: picture of several scans (progressive) too large to load (%u x %u)\n", name,
+               (unsigned)cinfo->image_width, (unsigned)cinfo->image_height);
+        sLastScanCount = cinfo->input_scan_number;
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    // A file of several scans is read whole here, so the scan count is final.
+    jpeg_start_decompress(cinfo);
+    sLastScanCount = cinfo->input_scan_number;
+    if (d->guard.tooMany) {
+        printf("%s: picture of more than %d scans, not loaded\n", name, kMaxJpegScans);
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    if (cinfo->output_components != 3) {
+        printf("%s: picture does not decode to RGB, not loaded\n", name);
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    int w = (int)cinfo->output_width;
+    int h = (int)cinfo->output_height;
+    size_t rowBytes = (size_t)w * 3;
+    d->block = (unsigned char*)malloc((size_t)w * (size_t)h * 4);
+    d->rows = (JSAMPROW*)malloc(sizeof(JSAMPROW) * (size_t)h);
+    if (!d->block || !d->rows) {
+        printf("%s: not enough memory to load the picture (%d x %d)\n", name, w, h);
+        free(d->block);
+        free(d->rows);
+        d->block = nullptr;
+        d->rows = nullptr;
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    for (int i = 0; i < h; i++)
+        d->rows[i] = d->block + rowBytes * (size_t)i;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JDIMENSION done = cinfo->output_scanline;
+        jpeg_read_scanlines(cinfo, d->rows + done, (JDIMENSION)h - done);
+    }
+    jpeg_finish_decompress(cinfo);
+    sLastScanCount = cinfo->input_scan_number;
+    jpeg_destroy_decompress(cinfo);
+    free(d->rows);
+    d->rows = nullptr;
+
+    // libjpeg delivers the top row first; the game keeps the bottom row first.
+    if (!FlipRows(d->block, rowBytes, h)) {
+        printf("%s: not enough memory to load the picture (%d x %d)\n", name, w, h);
+        free(d->block);
+        d->block = nullptr;
+        return false;
+    }
+    if (d->errors.warning[0])
+        printf("%s: %s\n", name, d->errors.warning);
+    d->width = w;
+    d->height = h;
+    return true;
+}
+
+bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
+                int* width, int* height, int* bits, const char* name)
+{
     if (pixels)
         *pixels = nullptr;
     if (width)
@@ -161,109 +332,79 @@ static bool DecodeJpegBounded(FILE* file, const unsigned char* data, size_t size
         *bits = 0;
     if (!file && !data)
         return false;
-
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    ScanGuard guard = {};
-    guard.progress.progress_monitor = CountScans;
-    cinfo.progress = &guard.progress;
-    if (file)
-        jpeg_stdio_src(&cinfo, file);
-    else
-        JpegMemorySource(&cinfo, data, size);
-    jpeg_read_header(&cinfo, TRUE);
-
-    // Grayscale files decode as RGB too; other colour spaces are refused.
-    bool usable = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB ||
-                  cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    if (!usable) {
-        jpeg_destroy_decompress(&cinfo);
+    JpegDecode decode = {};
+    if (!RunDecode(&decode, file, data, size, name ? name : "picture data"))
         return false;
-    }
-    cinfo.out_color_space = JCS_RGB;
-    if (CountBlocks(&cinfo) > (uint64_t)kMaxJpegBlocks ||
-        !ChooseScale(&cinfo, (JDIMENSION)ImageSideLimit())) {
-        *tooLarge = true;
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    // A file of several scans is read whole here, so the scan count is final.
-    jpeg_start_decompress(&cinfo);
-    if (guard.tooMany || cinfo.output_components != 3) {
-        *tooLarge = guard.tooMany;
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    int w = (int)cinfo.output_width;
-    int h = (int)cinfo.output_height;
-    size_t rowBytes = (size_t)w * 3;
-    unsigned char* block = (unsigned char*)malloc((size_t)w * (size_t)h * 4);
-    JSAMPROW* rows = (JSAMPROW*)malloc(sizeof(JSAMPROW) * (size_t)h);
-    if (!block || !rows) {
-        free(block);
-        free(rows);
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    for (int i = 0; i < h; i++)
-        rows[i] = block + rowBytes * (size_t)i;
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JDIMENSION done = cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, rows + done, (JDIMENSION)h - done);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    free(rows);
-
-    // libjpeg delivers the top row first; the game keeps the bottom row first.
-    if (!FlipRows(block, rowBytes, h)) {
-        free(block);
-        return false;
-    }
     if (pixels)
-        *pixels = block;
+        *pixels = decode.block;
     else
-        free(block);
+        free(decode.block);
     if (width)
-        *width = w;
+        *width = decode.width;
     if (height)
-        *height = h;
+        *height = decode.height;
     if (bits)
         *bits = 24;
     return true;
 }
 
-bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
-                int* width, int* height, int* bits)
+// Opens a loose picture for reading. When its name is not on disk, the file
+// whose name differs from it only in the letter case of the extension is
+// opened instead (a camera's ".JPG"), as the Windows listing that offered it
+// matches extensions whatever their case.
+static FILE* OpenLoosePicture(const char* path)
 {
-    bool tooLarge = false;
-    return DecodeJpegBounded(file, data, size, pixels, width, height, bits, &tooLarge);
+    FILE* file = PlatformOpenFile(path, "rb");
+    if (file)
+        return file;
+    const char* dot = strrchr(path, '.');
+    if (!dot || strchr(dot, '/'))
+        return nullptr;
+    char variant[1024];
+    size_t length = strlen(path);
+    size_t at = (size_t)(dot - path) + 1;
+    size_t letters = length - at;
+    // At most 2^4 - 1 names are tried; ".jpg" gives 7.
+    if (length + 1 > sizeof variant || letters == 0 || letters > 4)
+        return nullptr;
+    memcpy(variant, path, length + 1);
+    for (unsigned int flips = 1; flips < (1u << letters); flips++) {
+        bool distinct = true;
+        for (size_t i = 0; i < letters; i++) {
+            char c = path[at + i];
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if ((flips >> i) & 1) {
+                if (!letter)
+                    distinct = false;
+                c = (char)(c ^ 0x20);
+            }
+            variant[at + i] = c;
+        }
+        if (!distinct)
+            continue;
+        file = PlatformOpenFile(variant, "rb");
+        if (file)
+            return file;
+    }
+    return nullptr;
 }
 
 // Decodes the picture at a relative path, from the archive entry of that name
-// or else from the loose file. False when there is neither or decoding fails.
+// or else from the loose file. False when there is neither or decoding fails
+// (the console then has a line naming the picture).
 static bool DecodePicture(char* path, unsigned char** pixels, int* width, int* height)
 {
     NativePath(path);
     int size = 0;
     const unsigned char* entry = FindArchiveEntry(path, &size);
     int bits = 0;
-    bool tooLarge = false;
-    bool ok = false;
-    if (entry) {
-        ok = DecodeJpegBounded(nullptr, entry, (size_t)size, pixels, width, height, &bits,
-                               &tooLarge);
-    } else {
-        FILE* file = PlatformOpenFile(path, "rb");
-        if (!file)
-            return false;
-        ok = DecodeJpegBounded(file, nullptr, 0, pixels, width, height, &bits, &tooLarge);
-        fclose(file);
-    }
-    if (tooLarge)
-        printf("%s: picture too large to load\n", path);
+    if (entry)
+        return DecodeJpeg(nullptr, entry, (size_t)size, pixels, width, height, &bits, path);
+    FILE* file = OpenLoosePicture(path);
+    if (!file)
+        return false;
+    bool ok = DecodeJpeg(file, nullptr, 0, pixels, width, height, &bits, path);
+    fclose(file);
     return ok;
 }
 

@@ -15,11 +15,13 @@ extern int gImageLoadFlags;
 // largest of those that fits, and refused when even 1/8 does not.
 const int kMaxImageSide = 4096;
 
-// Refused from the header whatever the scale: more 8 x 8 blocks (over all
-// colour components) than this. A 48-megapixel photo in the usual 4:2:0
-// sampling has about 1.1 million; a progressive file keeps every block's
-// coefficients (128 bytes) for the whole decode, so this also bounds that
-// buffer to 256 MB.
+// A picture of several scans (progressive, or a first scan that holds fewer
+// components than the frame) keeps every 8 x 8 block's coefficients (128
+// bytes) for the whole decode, whatever the scale: such a picture with more
+// blocks, over all colour components, than this is refused from its header,
+// which bounds that buffer to 256 MB. A 48-megapixel photo in the usual 4:2:0
+// sampling has about 1.1 million. A single-scan picture is decoded a band of
+// rows at a time and has no such bound.
 const long kMaxJpegBlocks = 1L << 21;
 
 // Refused during decoding: more scans than this. Encoders write at most a
@@ -39,20 +41,29 @@ int ImageSideLimit();
 // malloc'd block of width x height x 4 bytes holding 3-byte RGB pixels in
 // rows 3 x width apart, bottom row first, and *bits is 24; width and height
 // are the decoded (possibly scaled) size. False when there is no input, the
-// picture is too large (sides even at 1/8, kMaxJpegBlocks, kMaxJpegScans), it
-// does not decode to three components, or memory runs out. A damaged file
-// ends the process through libjpeg's standard error manager (its message,
-// status 1).
+// picture is too large (sides even at 1/8; kMaxJpegBlocks for several scans;
+// kMaxJpegScans), is not in YCbCr, RGB or gray, or memory runs out; each
+// refusal prints one console line that begins with name (null: "picture data").
+// From a file, damage libjpeg cannot decode past gives false too, with
+// libjpeg's message after the name, and its warnings are printed with the name.
+// From memory (the archive's entries, which their sums check) libjpeg's
+// standard error manager is kept: such damage ends the process with status 1
+// after the library's message.
 bool DecodeJpeg(FILE* file, const unsigned char* data, size_t size, unsigned char** pixels,
-                int* width, int* height, int* bits);
+                int* width, int* height, int* bits, const char* name = nullptr);
+
+// The scans the decoder had begun when the last DecodeJpeg ended, whatever
+// its result: the work a file of many scans cost.
+int LastDecodeScanCount();
 
 // Loads a picture by relative path (forward slashes). path is a writable
 // buffer of pathSize bytes whose extension (from its last '.') is rewritten
 // to ".jpg" in place. Looks the path up in the archive, else opens the loose
-// file. Returns a malloc'd RGBA block, bottom row first, owned by the caller,
-// and sets width, height and components (4); returns null, outputs untouched,
-// when there is no such picture, it cannot be decoded or the new extension
-// does not fit.
+// file, or when that name is not on disk the one whose extension differs
+// from it only in letter case (".JPG"). Returns a malloc'd RGBA block, bottom
+// row first, owned by the caller, and sets width, height and components (4);
+// returns null, outputs untouched, when there is no such picture, it cannot
+// be decoded or the new extension does not fit.
 unsigned char* LoadTextureImage(char* path, size_t pathSize, int* width, int* height,
                                 int* components);
 
@@ -66,8 +77,9 @@ void AlphaFromRed(unsigned char* block, int width, int height);
 void WhitenRgb(unsigned char* block, int width, int height); // RGB := 255, alpha kept
 
 // Sets every pixel's alpha to the red of the companion mask picture (path's
-// name + "_mask.jpg"). A mask of another size is sampled at the picture's size
-// by nearest neighbour. A missing or undecodable mask leaves the block as it is.
+// name + "_mask.jpg", found as LoadTextureImage finds a picture). A mask of
+// another size is sampled at the picture's size by nearest neighbour. A
+// missing or undecodable mask leaves the block as it is.
 void ApplyMaskImage(const char* path, unsigned char* block, int width, int height);
 
 // Pixel packers into RGBA (alpha 255 unless given), count pixels each.

@@ -1,6 +1,9 @@
 // Picture loading: decoding order and flip, the flag post-processing, masks,
-// archive entries before loose files, and the limits on damaged or huge files.
+// archive entries before loose files, names whose extension is in another
+// case, and what damaged, undecodable or huge files give.
+#include "../fixtures/large_jpeg.h"
 #include "../fixtures/progressive_jpeg.h"
+#include "../fixtures/undecodable_jpeg.h"
 #include "archive.h"
 #include "archive_writer.h"
 #include "game_state.h"
@@ -8,9 +11,11 @@
 #include "jpeg_encode.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -297,10 +302,13 @@ TEST_F(Image, TruncatedEntryStillYieldsAPicture)
     free(block);
 }
 
-// The SOF0 frame header of a baseline file: height then width after FF C0.
+// The frame header of a baseline, extended or progressive file (FF C0, C1
+// or C2): height then width after the marker and length.
 static std::string WithSize(std::string jpeg, int width, int height)
 {
-    size_t sof = jpeg.find("\xFF\xC0");
+    size_t sof = std::string::npos;
+    for (const char* marker : {"\xFF\xC0", "\xFF\xC1", "\xFF\xC2"})
+        sof = std::min(sof, jpeg.find(marker));
     EXPECT_NE(sof, std::string::npos);
     jpeg[sof + 5] = (char)(height >> 8);
     jpeg[sof + 6] = (char)height;
@@ -331,7 +339,7 @@ TEST_F(ImageLimits, LargePicturesDecodeAtTheLargestScaleThatFits)
         {0, 8193, 8, 2049, 2},                              // a quarter
         {0, 32768, 8, 4096, 1},    {0, 8, 20000, 1, 2500},  // an eighth
         {0, 32769, 8, 0, 0},       {0, 8, 40000, 0, 0},     // not even an eighth fits
-        {0, 16384, 16384, 0, 0},                            // an eighth fits, but far too many blocks
+        {0, 16384, 16384, 4096, 4096},                      // one scan: any number of blocks
         {2048, 2049, 8, 1025, 4},  {2048, 16385, 8, 0, 0},  // a smaller driver limit counts
         {8192, 4097, 8, 2049, 4},                           // a larger one does not
     };
@@ -383,9 +391,8 @@ TEST_F(ImageLimits, ScaledPictureKeepsItsContentAndItsMask)
     free(block);
 }
 
-// A progressive picture of more scans than any encoder writes is refused
-// with the line of a picture too large, and cheaply: the decoder stops
-// reading at the bound.
+// A progressive picture of more scans than any encoder writes is refused,
+// and cheaply: the decoder reads no scan past the bound.
 TEST_F(ImageLimits, PictureOfTooManyScansIsRefused)
 {
     TempDir dir(true);
@@ -405,17 +412,67 @@ TEST_F(ImageLimits, PictureOfTooManyScansIsRefused)
         EXPECT_EQ(block != nullptr, c.decodes) << what;
         if (block)
             ExpectNear(block, {40, 200, 90, 255}, what);
-        EXPECT_EQ(console.find("textures/scans.jpg: picture too large to load") != std::string::npos,
-                  !c.decodes)
-            << what << ": " << console;
+        EXPECT_EQ(LastDecodeScanCount(), std::min(10 + c.extraScans, kMaxJpegScans + 1)) << what;
+        EXPECT_EQ(console.find("not loaded") == std::string::npos, c.decodes) << what << ": " << console;
         free(block);
     }
-    // The oversized picture has the same line.
-    WriteWholeFile("textures/wide.jpg", WithSize(SolidJpeg(8, 8, 1, 2, 3), 40000, 8));
-    int width = 0, height = 0;
-    CaptureStdout();
-    EXPECT_EQ(Load("textures/wide.tga", 0, &width, &height), nullptr);
-    EXPECT_EQ(GetCapturedStdout(), "textures/wide.jpg: picture too large to load\n");
+}
+
+// Every picture refused for what it is gets one console line with its name
+// and the reason.
+TEST_F(ImageLimits, ARefusedPictureSaysWhy)
+{
+    TempDir dir(true);
+    MakeTextures();
+    // A CMYK picture, as print-shop editors save them.
+    std::string cmyk;
+    {
+        std::vector<unsigned char> inks(8 * 8 * 4, 60);
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_compress(&cinfo);
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&cinfo, &out, &size);
+        cinfo.image_width = cinfo.image_height = 8;
+        cinfo.input_components = 4;
+        cinfo.in_color_space = JCS_CMYK;
+        jpeg_set_defaults(&cinfo);
+        jpeg_start_compress(&cinfo, TRUE);
+        for (int y = 0; y < 8; y++) {
+            JSAMPROW row = inks.data() + y * 32;
+            jpeg_write_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        cmyk.assign((const char*)out, size);
+        jpeg_destroy_compress(&cinfo);
+        free(out);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string line;
+    } cases[] = {
+        {"cmyk", cmyk, "picture in CMYK colours, which the game does not load"},
+        {"scans", WithEmptyScans(SolidProgressiveJpeg(16, 16, 1, 2, 3), 300),
+         "picture of more than 256 scans, not loaded"},
+        {"wide", WithSize(SolidJpeg(8, 8, 1, 2, 3), 40000, 8),
+         "picture too large to load (40000 x 8; at most 32768 a side)"},
+        {"layered", WithSize(SolidProgressiveJpeg(16, 16, 1, 2, 3), 10000, 10000),
+         "picture of several scans (progressive) too large to load (10000 x 10000)"},
+        {"notes", "These are notes, not a picture.\n",
+         "cannot be decoded, not loaded: Not a JPEG file: starts with 0x54 0x68"},
+    };
+    for (const Case& c : cases) {
+        std::string path = std::string("textures/") + c.name + ".jpg";
+        WriteWholeFile(path, c.bytes);
+        int width = 5, height = 6;
+        CaptureStdout();
+        EXPECT_EQ(Load(path.c_str(), 0, &width, &height), nullptr) << c.name;
+        EXPECT_EQ(GetCapturedStdout(), path + ": " + c.line + "\n");
+        EXPECT_EQ(width, 5) << c.name;
+    }
 }
 
 TEST_F(ImageLimits, SpecialFilesNamedLikePicturesLoadAsMissing)
@@ -440,16 +497,94 @@ TEST_F(ImageLimits, SpecialFilesNamedLikePicturesLoadAsMissing)
     free(block);
 }
 
-// A picture that declares a huge size costs nothing: it is refused from its
-// header, also as a loose file.
-TEST_F(ImageLimits, AHugeDeclaredPictureIsRefusedFromItsHeader)
+// A picture of several scans that declares a huge size costs nothing: it is
+// refused from its header, before its first scan is read, also as a loose file.
+TEST_F(ImageLimits, AHugeDeclaredPictureOfSeveralScansIsRefusedFromItsHeader)
 {
     TempDir dir(true);
     MakeTextures();
-    WriteWholeFile("textures/huge.jpg", WithSize(SolidJpeg(8, 8, 1, 2, 3), 16384, 16384));
+    WriteWholeFile("textures/huge.jpg", WithSize(SolidProgressiveJpeg(16, 16, 1, 2, 3), 16384, 16384));
     int width = 5, height = 6;
+    CaptureStdout();
     EXPECT_EQ(Load("textures/huge.jpg", 0, &width, &height), nullptr);
+    GetCapturedStdout();
     EXPECT_EQ(width, 5);
+    EXPECT_LE(LastDecodeScanCount(), 1);
+}
+
+// A picture of several scans keeps the cap on blocks, whether its scans are
+// progressive or one for each colour in turn; under the cap it is scaled as
+// any other.
+TEST_F(ImageLimits, PicturesOfSeveralScansKeepTheBlockCap)
+{
+    TempDir dir(true);
+    MakeTextures();
+    std::vector<unsigned char> row(16 * 3, 200);
+    for (JpegScanLayout layout : {JpegScanLayout::Progressive, JpegScanLayout::PerComponent}) {
+        ASSERT_TRUE(WriteLargeJpeg("small.jpg", 16, 16, {90, false, layout},
+                                   [&](int) { return row.data(); }));
+        const std::string small = ReadWholeFile("small.jpg");
+        struct Case {
+            int width, height;
+            int outWidth, outHeight;
+        } cases[] = {{8192, 64, 4096, 32}, {10000, 10000, 0, 0}, {16, 300000 / 16 * 16, 0, 0}};
+        for (const Case& c : cases) {
+            std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) +
+                               (layout == JpegScanLayout::Progressive ? " progressive" : " per colour");
+            std::string jpeg = WithSize(small, c.width, c.height);
+            unsigned char* pixels = nullptr;
+            int width = 0, height = 0;
+            CaptureStdout();
+            bool ok = DecodeJpeg(nullptr, (const unsigned char*)jpeg.data(), jpeg.size(), &pixels,
+                                 &width, &height, nullptr);
+            GetCapturedStdout();
+            EXPECT_EQ(ok, c.outWidth > 0) << what;
+            EXPECT_EQ(width, c.outWidth) << what;
+            EXPECT_EQ(height, c.outHeight) << what;
+            free(pixels);
+        }
+    }
+}
+
+// Photos as a camera or an editor saves them, of one scan, load at the
+// largest scale that fits whatever their number of blocks; the picture is
+// kept the right way up.
+TEST_F(ImageLimits, LargeSingleScanPhotosLoadScaled)
+{
+    TempDir dir(true);
+    MakeTextures();
+    struct Case {
+        int side;
+        LargeJpegStyle style;
+        int outSide;
+    } cases[] = {
+        {8192, {95, true, JpegScanLayout::Single}, 4096},   // an editor's 4:4:4 at quality 95
+        {10000, {90, false, JpegScanLayout::Single}, 2500}, // a camera's 4:2:0
+    };
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.side) + " a side";
+        // Orange above, teal below.
+        std::vector<unsigned char> top((size_t)c.side * 3), bottom((size_t)c.side * 3);
+        for (size_t i = 0; i < top.size(); i += 3) {
+            top[i] = 240, top[i + 1] = 140, top[i + 2] = 20;
+            bottom[i] = 20, bottom[i + 1] = 160, bottom[i + 2] = 150;
+        }
+        ASSERT_TRUE(WriteLargeJpeg("textures/photo.jpg", c.side, c.side, c.style, [&](int y) {
+            return y < c.side / 2 ? top.data() : bottom.data();
+        }));
+        int width = 0, height = 0;
+        CaptureStdout();
+        unsigned char* block = Load("textures/photo.tga", 0, &width, &height);
+        EXPECT_EQ(GetCapturedStdout(), "") << what;
+        ASSERT_NE(block, nullptr) << what;
+        EXPECT_EQ(width, c.outSide) << what;
+        EXPECT_EQ(height, c.outSide) << what;
+        EXPECT_EQ(LastDecodeScanCount(), 1) << what;
+        size_t last = (size_t)c.outSide * c.outSide - 1;
+        ExpectNear(block, {20, 160, 150, 255}, what + " bottom");
+        ExpectNear(block + last * 4, {240, 140, 20, 255}, what + " top");
+        free(block);
+    }
 }
 
 TEST_F(Image, GrayscaleFileLoadsAsRgb)
@@ -477,17 +612,132 @@ TEST_F(Image, UnusedPackersInterleavePlanes)
     EXPECT_EQ(std::vector<unsigned char>(out, out + 8), (std::vector<unsigned char>{1, 3, 5, 7, 2, 4, 6, 8}));
 }
 
-TEST_F(ImageDeathTest, TextFileNamedJpgEndsTheProcessWithTheLibrarysMessage)
+// A loose file that libjpeg cannot decode, picture or mask, is no picture,
+// as a missing one: libjpeg's message with the file's name, and the game
+// goes on.
+TEST_F(Image, UndecodableLooseFilesLoadAsMissing)
 {
     TempDir dir(true);
     MakeTextures();
-    WriteWholeFile("textures/notes.jpg", "These are notes, not a picture.\n");
-    EXPECT_EXIT(Load("textures/notes.tga", 0, nullptr, nullptr), testing::ExitedWithCode(1),
-                "Not a JPEG file");
+    WriteWholeFile("textures/good.jpg", SolidJpeg(16, 16, 200, 100, 50));
+    for (const UndecodablePicture& c : UndecodablePictures()) {
+        WriteWholeFile("textures/bad.jpg", c.bytes);
+        int width = 33, height = 44;
+        CaptureStdout();
+        EXPECT_EQ(Load("textures/bad.tga", 0x13, &width, &height), nullptr) << c.what;
+        std::string console = GetCapturedStdout();
+        EXPECT_EQ(width, 33) << c.what;
+        EXPECT_EQ(height, 44) << c.what;
+        std::string line = std::string("textures/bad.jpg: cannot be decoded, not loaded: ") + c.message;
+        EXPECT_EQ(console.compare(0, line.size(), line), 0) << c.what << ": " << console;
+        EXPECT_EQ(console.find('\n'), console.size() - 1) << c.what << ": one line, " << console;
+
+        // The same file as the mask of a good picture leaves its alpha.
+        WriteWholeFile("textures/good_mask.jpg", c.bytes);
+        CaptureStdout();
+        unsigned char* block = Load("textures/good.tga", 0x10, &width, &height);
+        console = GetCapturedStdout();
+        ASSERT_NE(block, nullptr) << c.what;
+        ExpectNear(block, {200, 100, 50, 255}, c.what);
+        EXPECT_NE(console.find("textures/good_mask.jpg: cannot be decoded"), std::string::npos)
+            << c.what << ": " << console;
+        free(block);
+    }
+}
+
+// Bytes the C allocator has handed out and not taken back. A sanitizer's
+// allocator is not counted: under one this stays the same.
+static size_t HeapInUse()
+{
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Refusing an undecodable file gives back everything the decode took: the
+// decoder's own memory and the pixel block and row table, also when libjpeg
+// gives up after the pixels were read.
+TEST_F(Image, UndecodableLooseFilesLeaveNoMemoryBehind)
+{
+    TempDir dir(true);
+    MakeTextures();
+    std::vector<UndecodablePicture> cases = UndecodablePictures();
+    for (size_t i = 0; i < cases.size(); i++)
+        WriteWholeFile("textures/bad" + std::to_string(i) + ".jpg", cases[i].bytes);
+    auto loadAll = [&] {
+        for (size_t i = 0; i < cases.size(); i++) {
+            int width = 0, height = 0;
+            EXPECT_EQ(Load(("textures/bad" + std::to_string(i) + ".tga").c_str(), 0, &width, &height),
+                      nullptr);
+        }
+    };
+    CaptureStdout();
+    loadAll(); // the first round also sets up the allocator's and stdio's own
+    size_t before = HeapInUse();
+    for (int round = 0; round < 20; round++)
+        loadAll();
+    size_t after = HeapInUse();
+    GetCapturedStdout();
+    EXPECT_LE(after, before + 4096) << "bytes left behind by 20 rounds";
+}
+
+// Recoverable damage in a loose file still loads, with libjpeg's warning
+// naming the file.
+TEST_F(Image, WarningsAboutALooseFileNameIt)
+{
+    TempDir dir(true);
+    MakeTextures();
+    std::string jpeg = SolidJpeg(64, 64, 30, 60, 220);
+    WriteWholeFile("textures/cut.jpg", jpeg.substr(0, jpeg.size() - 40));
+    int width = 0, height = 0;
+    CaptureStdout();
+    unsigned char* block = Load("textures/cut.tga", 0, &width, &height);
+    std::string console = GetCapturedStdout();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(console, "textures/cut.jpg: Premature end of JPEG file\n");
+    free(block);
+}
+
+// The archive's entries are checked by their sums: one that still cannot be
+// decoded ends the process with libjpeg's message, as a damaged archive does.
+TEST_F(ImageDeathTest, ArchiveEntryThatCannotBeDecodedEndsTheProcessWithTheLibrarysMessage)
+{
+    TempDir dir(true);
     std::string error;
     ASSERT_TRUE(WriteArchiveFile("data.vrx", {{"textures/packed.jpg", "plain text in the archive"}},
                                  &error));
     LoadDataArchive();
     EXPECT_EXIT(Load("textures/packed.tga", 0, nullptr, nullptr), testing::ExitedWithCode(1),
                 "Not a JPEG file");
+}
+
+// A camera names its files .JPG: the loader opens the file whose extension
+// differs only in case, for the picture and its mask, and the exact name
+// first.
+TEST_F(Image, ExtensionInAnotherCaseLoads)
+{
+    TempDir dir(true);
+    MakeTextures();
+    WriteWholeFile("textures/player_mum.JPG", SolidJpeg(8, 8, 250, 0, 0));
+    WriteWholeFile("textures/player_mum_mask.Jpg", SolidJpeg(8, 8, 70, 70, 70));
+    WriteWholeFile("textures/both.JPG", SolidJpeg(8, 8, 250, 0, 0));
+    WriteWholeFile("textures/both.jpg", SolidJpeg(8, 8, 0, 0, 250));
+    WriteWholeFile("textures/other.JPEG", SolidJpeg(8, 8, 0, 250, 0));
+    WriteWholeFile("textures/Name.jpg", SolidJpeg(8, 8, 0, 250, 0));
+    struct Case {
+        const char* path;
+        std::vector<int> rgba; // empty: no picture
+    } cases[] = {
+        {"textures/player_mum.tga", {250, 0, 0, 70}},
+        {"textures/both.tga", {0, 0, 250, 255}},
+        {"textures/other.tga", {}}, // another extension, not another case
+        {"textures/name.tga", {}},  // only the extension's case may differ
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        unsigned char* block = Load(c.path, 0x10, &width, &height);
+        EXPECT_EQ(block != nullptr, !c.rgba.empty()) << c.path;
+        if (block)
+            ExpectNear(block, c.rgba, c.path);
+        free(block);
+    }
 }
