@@ -361,8 +361,9 @@ TEST_F(MacListing, WithoutAWatchAReadingTooCloseToItsStampIsTakenAgain)
     }
 }
 
-// A folder the player can no longer read lists nothing, though its names,
-// and so the reading kept, are as they were.
+// A folder the player can no longer read lists nothing, though its names
+// are as they were: inotify reports the change of its attributes, and it
+// moves the folder's change time.
 TEST_F(MacListing, AFolderMadeUnreadableListsNothing)
 {
     for (const Watching& w : kWatchings) {

@@ -325,10 +325,10 @@ OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec
 // of the folder, so a listing by index reads the folder once, not once per
 // item. A reading is kept, per folder (device and inode), while nothing says
 // the folder's names may have changed: a watched folder's until inotify
-// reports a name made, removed or moved, whatever its times say; an unwatched
-// folder's (no inotify instance or no watch to be had) until its change time
-// moves. The folder is opened at every call, so one that can no longer be
-// read lists nothing. A forked child starts with none of its parent's.
+// reports a change of its names or attributes (one made unreadable lists
+// nothing), whatever its times say; an unwatched folder's (no inotify
+// instance or no watch to be had) until its change time moves, which any
+// such change moves too. A forked child starts with none of its parent's.
 struct FolderReading {
     dev_t device;
     ino_t inode;
@@ -342,7 +342,7 @@ struct FolderReading {
 
 static const size_t kMaxFolderReadings = 8;
 static const uint32_t kFolderChanges =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
 static std::vector<FolderReading> sFolderReadings;
 static int sFolderWatcher = -1;
 static pid_t sFolderWatcherOwner = 0;
@@ -439,16 +439,13 @@ static int AddFolderWatch(const std::string& folder)
     return inotify_add_watch(sFolderWatcher, folder.c_str(), kFolderChanges);
 }
 
-// The sorted names of an open folder, which it closes; false when the folder
-// cannot be read.
-static bool ReadFolderNames(int fd, std::vector<std::string>* names)
+// The sorted names directly inside a folder; false when it cannot be read.
+static bool ReadFolderNames(const std::string& folder, std::vector<std::string>* names)
 {
     names->clear();
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        close(fd);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
         return false;
-    }
     sFolderReadingsTaken++;
     while (dirent* entry = readdir(dir)) {
         if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
@@ -493,14 +490,9 @@ static const FolderReading* CurrentFolderReading(const std::string& folder)
     // Taken before the folder's change time: a change after this moment is
     // stamped no earlier.
     int64_t now = FileClockNow();
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat info;
-    if (fstat(fd, &info) != 0) {
-        close(fd);
+    if (stat(folder.c_str(), &info) != 0)
         return nullptr;
-    }
     if (sFolderWatcher >= 0)
         NoteFolderChanges();
     FolderReading* reading = nullptr;
@@ -527,15 +519,13 @@ static const FolderReading* CurrentFolderReading(const std::string& folder)
     bool kept = reading->watch >= 0 ? reading->current
                                     : reading->settled && stamp.tv_sec == reading->changeTime.tv_sec &&
                                           stamp.tv_nsec == reading->changeTime.tv_nsec;
-    if (kept) {
-        close(fd);
+    if (kept)
         return reading;
-    }
     // Watched, the reading is current from before the read: a change during it
     // is reported afterwards. Unwatched, a change during it moves the change
     // time, unless the stamp is so recent that a later change may share it:
     // then the next call reads again.
-    bool read = ReadFolderNames(fd, &reading->names);
+    bool read = ReadFolderNames(folder, &reading->names);
     reading->current = read && reading->watch >= 0;
     reading->changeTime = stamp;
     reading->settled = read && Nanoseconds(stamp) + SameStampSpan(stamp) < now;
