@@ -34,6 +34,13 @@ static uint64_t NextEntryOffset(uint64_t offset, int32_t size)
 void OpenDataArchive()
 {
     LoadDataArchive();
+    if (gDataArchive)
+        return;
+    // A player who starts the game from the wrong folder would otherwise see
+    // only an empty window.
+    char places[4096];
+    PlatformDescribeArchivePlaces(places, sizeof places);
+    printf("no usable data.vrx %s: the loaders read loose files instead\n", places);
 }
 
 void UnscrambleEntry(unsigned char* data, int32_t length)

@@ -19,6 +19,9 @@ const uint64_t kMaxArchiveSize = (uint64_t)1 << 30;
 extern const char kArchiveHeaderText[];  // "Kip's Game VRX file v1.0"
 extern const char kArchiveKey[];         // the 15-character scrambling key
 
+// The start-up's load: LoadDataArchive, then, when that left no archive (no
+// file, an empty one, or one that is not a readable regular file), one
+// console line naming data.vrx and where it was looked for.
 void OpenDataArchive();
 
 // Reads data.vrx (through PlatformOpenArchive) and checks it. No file or an

@@ -55,7 +55,13 @@ static const char* UnusableName(const char* fileName)
     return nullptr;
 }
 
-static void AddImage(CharacterImage** images, int32_t* count, const char* fileName, bool player)
+// Pictures refused because their catalogue was full, since the last clearing:
+// the rebuild prints one line for each catalogue, not one for each picture.
+static int32_t sPlayerImagesSkipped = 0;
+static int32_t sBoardImagesSkipped = 0;
+
+static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, const char* fileName,
+                     bool player)
 {
     if (!fileName)
         return;
@@ -82,7 +88,7 @@ static void AddImage(CharacterImage** images, int32_t* count, const char* fileNa
         if (strcmp(images[i]->baseName, baseName) == 0)
             return;
     if (*count >= kMaxCharacterImages) {
-        printf("too many pictures, skipped %s\n", fileName);
+        (*skipped)++;
         return;
     }
 
@@ -105,12 +111,12 @@ static void AddImage(CharacterImage** images, int32_t* count, const char* fileNa
 
 void AddPlayerImage(const char* fileName)
 {
-    AddImage(gPlayerImages, &gNumPlayerImages, fileName, true);
+    AddImage(gPlayerImages, &gNumPlayerImages, &sPlayerImagesSkipped, fileName, true);
 }
 
 void AddBoardImage(const char* fileName)
 {
-    AddImage(gBoardImages, &gNumBoardImages, fileName, false);
+    AddImage(gBoardImages, &gNumBoardImages, &sBoardImagesSkipped, fileName, false);
 }
 
 void ClearCharacterImages()
@@ -125,6 +131,8 @@ void ClearCharacterImages()
     }
     gNumPlayerImages = 0;
     gNumBoardImages = 0;
+    sPlayerImagesSkipped = 0;
+    sBoardImagesSkipped = 0;
 }
 
 static void VisitPlayerFile(const char* name, void*)
@@ -173,6 +181,12 @@ void Menu::ScanCharacterImages()
     AddBoardImage("board_Jet_2.jpg");
     ListFolder("player_", ".jpg", VisitPlayerFile);
     ListFolder("board_", ".jpg", VisitBoardFile);
+    if (sPlayerImagesSkipped > 0)
+        printf("too many player pictures: %d skipped, the catalogue holds %d\n", (int)sPlayerImagesSkipped,
+               kMaxCharacterImages);
+    if (sBoardImagesSkipped > 0)
+        printf("too many board pictures: %d skipped, the catalogue holds %d\n", (int)sBoardImagesSkipped,
+               kMaxCharacterImages);
     ClampPlayerChoices(gPlayer1);
     ClampPlayerChoices(gPlayer2);
 }

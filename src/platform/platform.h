@@ -53,6 +53,12 @@ FILE* PlatformOpenFile(const char* relativePath, const char* mode);
 // Opens the data archive for binary reading, or null when there is none.
 FILE* PlatformOpenArchive();
 
+// Where PlatformOpenArchive looks for the archive, as words for a console
+// line, zero-terminated in out (cut to outSize): Windows "in the working
+// folder <path>"; Mac "at <path> beside the application, nor among the
+// resources of its bundle <path>".
+void PlatformDescribeArchivePlaces(char* out, size_t outSize);
+
 // Sound service. A PlatformSound is the platform's object for one table row's
 // own copy of a clip (Windows: the sample framework's sound), owned by the
 // platform and kept for the life of the process.

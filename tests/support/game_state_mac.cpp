@@ -23,4 +23,7 @@ void ResetPlatformState()
     ResetFixedStepClock();
     SetSoundDeviceDisabled(false);
     SetFakeSoundClock(-1.0);
+    SetCarbonFileClockForTesting(-1);
+    SetCarbonChangeTimeForTesting(-1);
+    SetCarbonFolderWatchingForTesting(kFolderWatched); // and no folder reading kept
 }

@@ -171,6 +171,43 @@ TEST_F(ArchiveTest, SpecialFilesNamedDataVrxMeanNoArchive)
         fclose(file);
 }
 
+// Started where it finds no archive it can read, the game goes on to loose
+// files and says so in one line naming the file and the folder it looked in.
+// It runs as a player does: root would read a file whatever its permissions.
+TEST_F(ArchiveTest, WithoutAUsableArchiveTheStartUpSaysWhereItLookedAndGoesOn)
+{
+    const std::string valid = Archive({{"textures/a.jpg", "abcde"}});
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        bool loads;
+    } cases[] = {
+        {"absent", [] { return true; }, false},
+        {"empty", [] { WriteWholeFile("data.vrx", ""); return true; }, false},
+        {"unreadable", [&] { WriteWholeFile("data.vrx", valid); return chmod("data.vrx", 0) == 0; }, false},
+        {"a folder", [] { return mkdir("data.vrx", 0755) == 0; }, false},
+        {"a FIFO", [] { return mkfifo("data.vrx", 0644) == 0; }, false},
+        {"an archive", [&] { WriteWholeFile("data.vrx", valid); return true; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir(true);
+        ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+        ASSERT_TRUE(c.make());
+        char folder[4096];
+        ASSERT_NE(realpath(dir.path().c_str(), folder), nullptr);
+        testing::internal::CaptureStdout();
+        int result = RunAsOrdinaryUser([] {
+            OpenDataArchive();
+            return gDataArchive ? 1 : 0;
+        });
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.loads ? 1 : 0);
+        EXPECT_EQ(out, c.loads ? "" : "no usable data.vrx in the working folder " + std::string(folder) +
+                                          ": the loaders read loose files instead\n");
+    }
+}
+
 TEST_F(ArchiveTest, LookupFoldsAsciiCaseAndTheFirstOfTwoNamesWins)
 {
     TempDir dir(true);

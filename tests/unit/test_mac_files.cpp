@@ -224,6 +224,25 @@ TEST_F(MacFiles, TheArchiveBesideTheBundleComesFirst)
     MacShutdown();
 }
 
+// With no archive beside the bundle or in it, the start-up names both places
+// (only the bundle's while the application folder is unknown) and goes on.
+TEST_F(MacFiles, WithoutAnArchiveTheStartUpSaysWhereItLooked)
+{
+    MacGame mac;
+    const std::string tail = ": the loaders read loose files instead\n";
+    testing::internal::CaptureStdout();
+    OpenDataArchive();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "no usable data.vrx among the resources of its bundle " + mac.bundle + tail);
+    ASSERT_EQ(MacStartup(), 1);
+    testing::internal::CaptureStdout();
+    OpenDataArchive();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "no usable data.vrx at " + mac.game +
+                  "/data.vrx beside the application, nor among the resources of its bundle " + mac.bundle + tail);
+    EXPECT_EQ(gDataArchive, nullptr);
+    MacShutdown();
+}
+
 // Only regular files open: a folder, a device or a FIFO beside the bundle or
 // in it opens as missing, in every mode, and stays as it is. The FIFOs are
 // held open both ways by the test, so no open of them can wait.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <string>
@@ -54,17 +55,58 @@ void CollectName(const char* name, void* context)
     static_cast<std::vector<std::string>*>(context)->push_back(name);
 }
 
-// Every name of the "textures" listing in index order, one a line.
-std::string ListedTextures()
+// Every name of the "textures" listing in index order, one a line; with
+// count, the count the listing walked.
+std::string ListedTextures(int* count = nullptr)
 {
     std::string listing;
     int n = CountFolderItems("textures");
+    if (count)
+        *count = n;
     for (int i = 0; i < n; i++) {
         char name[64];
         if (GetFolderItemName("textures", name, i) == 1)
             listing += std::string(name) + "\n";
     }
     return listing;
+}
+
+// How the catalog may watch the folders, as a player's system allows.
+struct Watching {
+    CarbonFolderWatching watching;
+    const char* name;
+};
+const Watching kWatchings[] = {{kFolderWatched, "inotify"},
+                               {kFolderNoWatcher, "no inotify instance"},
+                               {kFolderNoWatch, "no inotify watch"}};
+
+// A moment far after any change time of the test folders: a reading taken
+// then is settled at once (no later change can share its folder's stamp).
+const int64_t kLongAfter = (int64_t)4000000000 * 1000000000;
+
+// Where a kernel stamps changes with the coarse clock of their tick, a
+// change made in the same tick as the folder's last one keeps its stamp;
+// waits (a tick at most) until that clock has passed the folder's change
+// time, so that the change a test makes next moves it. The test folders lie
+// on a file system with nanosecond stamps.
+void LetTheChangeTimePass(const std::string& folder)
+{
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0)
+        return;
+    for (int i = 0; i < 2000; i++) {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > info.st_ctim.tv_sec ||
+            (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec))
+            return;
+        usleep(500);
+    }
+}
+
+void Move(const std::string& from, const std::string& to)
+{
+    rename(from.c_str(), to.c_str());
 }
 
 // The bytes of a game file opened through the seam, or "<null>".
@@ -180,6 +222,175 @@ TEST_F(MacListing, TheNextListingShowsTheFolderAsItIs)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's listing was stale";
     EXPECT_EQ(ListedTextures(), ListFolder(textures)) << "the parent's listing was stale";
     MacShutdown();
+}
+
+// A listing is a count, then one name for each index, and the start-up lists
+// the folder three times: each takes at most one reading of the folder, and
+// none while it is unchanged, whether or not inotify can watch it; a change
+// shows in the next listing.
+TEST_F(MacListing, AListingReadsTheFolderOnceAndOnlyAfterAChange)
+{
+    for (const Watching& w : kWatchings) {
+        SCOPED_TRACE(w.name);
+        MacGame mac;
+        std::string textures = mac.game + "/textures";
+        for (int i = 0; i < 40; i++) {
+            const char* prefix = i % 4 == 0 ? "player_" : i % 4 == 1 ? "board_" : "x_";
+            WriteWholeFile(textures + "/" + prefix + std::to_string(i) + ".jpg", "x");
+        }
+        SetCarbonFolderWatchingForTesting(w.watching);
+        SetCarbonFileClockForTesting(kLongAfter);
+        ASSERT_EQ(MacStartup(), 1);
+        ResetCarbonFolderReadings();
+
+        EXPECT_EQ(ListedTextures(), ListFolder(textures));
+        EXPECT_EQ(CarbonFolderReadings(), 1u);
+        EXPECT_EQ(ListedTextures(), ListFolder(textures));
+        std::vector<std::string> kept;
+        PlatformListTextureFiles("language_", ".txt", CollectName, &kept);
+        PlatformListTextureFiles("player_", ".jpg", CollectName, &kept);
+        PlatformListTextureFiles("board_", ".jpg", CollectName, &kept);
+        EXPECT_EQ(kept.size(), 20u);
+        EXPECT_EQ(CarbonFolderReadings(), 1u) << "an unchanged folder was read again";
+
+        LetTheChangeTimePass(textures);
+        WriteWholeFile(textures + "/player_new.jpg", "x");
+        EXPECT_EQ(ListedTextures(), ListFolder(textures));
+        EXPECT_EQ(CarbonFolderReadings(), 2u);
+        MacShutdown();
+    }
+}
+
+// Each kind of change to the folder, alone, shows in the next listing, with
+// inotify and without: the reading it follows was kept, so a change that
+// went unnoticed would leave the listing stale.
+TEST_F(MacListing, EachKindOfChangeShowsInTheNextListing)
+{
+    using Path = const std::string&; // the textures folder, and the game folder that holds it
+    struct Case {
+        const char* name;
+        void (*change)(Path textures, Path outside);
+    };
+    static const Case cases[] = {
+        {"a file created", [](Path t, Path) { WriteWholeFile(t + "/player_c.jpg", "x"); }},
+        {"a file removed", [](Path t, Path) { unlink((t + "/player_b.jpg").c_str()); }},
+        {"a file renamed within", [](Path t, Path) { Move(t + "/board_a.jpg", t + "/board_z.jpg"); }},
+        {"a file renamed over another", [](Path t, Path) { Move(t + "/board_a.jpg", t + "/player_b.jpg"); }},
+        {"a file moved in from outside", [](Path t, Path o) { Move(o + "/player_in.jpg", t + "/player_in.jpg"); }},
+        {"a file moved out", [](Path t, Path o) { Move(t + "/player_b.jpg", o + "/player_b.jpg"); }},
+        {"a folder made", [](Path t, Path) { mkdir((t + "/board_new").c_str(), 0755); }},
+        {"a folder removed", [](Path t, Path) { rmdir((t + "/sub").c_str()); }},
+        {"a link made", [](Path t, Path) { (void)!symlink("player_b.jpg", (t + "/player_link").c_str()); }},
+        {"a file created, the folder's times put back",
+         [](Path t, Path) {
+             struct stat before;
+             stat(t.c_str(), &before);
+             WriteWholeFile(t + "/player_c.jpg", "x");
+             timespec times[2] = {before.st_atim, before.st_mtim};
+             utimensat(AT_FDCWD, t.c_str(), times, 0);
+         }},
+        {"the folder removed and made anew",
+         [](Path t, Path) {
+             for (const char* name : {"board_a.jpg", "language_English.txt", "player_b.jpg"})
+                 unlink((t + "/" + name).c_str());
+             rmdir((t + "/sub").c_str());
+             rmdir(t.c_str());
+             mkdir(t.c_str(), 0755);
+             WriteWholeFile(t + "/player_c.jpg", "x");
+         }},
+    };
+    for (const Watching& w : kWatchings) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+            MacGame mac;
+            std::string textures = mac.game + "/textures";
+            for (const char* name : {"board_a.jpg", "language_English.txt", "player_b.jpg"})
+                WriteWholeFile(textures + "/" + name, "x");
+            mkdir((textures + "/sub").c_str(), 0755);
+            WriteWholeFile(mac.game + "/player_in.jpg", "x");
+            SetCarbonFolderWatchingForTesting(w.watching);
+            SetCarbonFileClockForTesting(kLongAfter);
+            ASSERT_EQ(MacStartup(), 1);
+            ASSERT_EQ(ListedTextures(), ListFolder(textures));
+            uint64_t readings = CarbonFolderReadings();
+            ASSERT_EQ(ListedTextures(), ListFolder(textures));
+            ASSERT_EQ(CarbonFolderReadings(), readings) << "the reading was not kept";
+
+            LetTheChangeTimePass(textures);
+            c.change(textures, mac.game);
+            // A name that went is not named (its item is looked up), but it
+            // would still be counted.
+            int count = -1;
+            std::string folder = ListFolder(textures);
+            EXPECT_EQ(ListedTextures(&count), folder);
+            EXPECT_EQ(count, std::count(folder.begin(), folder.end(), '\n'));
+            MacShutdown();
+        }
+    }
+}
+
+// Without a watch, a change within the resolution of the folder's time stamp
+// may leave the stamp as it was: a reading taken that soon after the stamp
+// is taken again at the next listing, one taken later is kept.
+TEST_F(MacListing, WithoutAWatchAReadingTooCloseToItsStampIsTakenAgain)
+{
+    const int64_t kSecond = 1000000000;
+    const int64_t kWhole = 1700000000 * kSecond, kFine = kWhole + 123456789;
+    struct Case {
+        int64_t stamp, readAt;
+        bool kept;
+    } cases[] = {
+        {kFine, kFine, false}, // in the stamp's own tick
+        {kFine, kFine + kSecond, true},
+        {kWhole, kWhole + kSecond * 3 / 2, false}, // whole seconds: taken as a two-second grain
+        {kWhole, kWhole + kSecond * 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stamp " << c.stamp << ", read at " << c.readAt);
+        MacGame mac;
+        std::string textures = mac.game + "/textures";
+        WriteWholeFile(textures + "/player_a.jpg", "x");
+        SetCarbonFolderWatchingForTesting(kFolderNoWatcher);
+        SetCarbonChangeTimeForTesting(c.stamp); // whatever changes, the stamp stays
+        SetCarbonFileClockForTesting(c.readAt);
+        ASSERT_EQ(MacStartup(), 1);
+        ASSERT_EQ(ListedTextures(), "player_a.jpg\n");
+        WriteWholeFile(textures + "/player_b.jpg", "x");
+        EXPECT_EQ(ListedTextures(), c.kept ? "player_a.jpg\n" : "player_a.jpg\nplayer_b.jpg\n");
+        MacShutdown();
+    }
+}
+
+// A folder the player can no longer read lists nothing, though its names
+// are as they were: inotify reports the change of its attributes, and it
+// moves the folder's change time.
+TEST_F(MacListing, AFolderMadeUnreadableListsNothing)
+{
+    for (const Watching& w : kWatchings) {
+        SCOPED_TRACE(w.name);
+        MacGame mac;
+        ASSERT_EQ(chmod(mac.dir.path().c_str(), 0777), 0);
+        ASSERT_EQ(chmod(mac.game.c_str(), 0777), 0);
+        std::string textures = mac.game + "/textures";
+        ASSERT_EQ(rmdir(textures.c_str()), 0); // made again by the player
+        SetCarbonFolderWatchingForTesting(w.watching);
+        SetCarbonFileClockForTesting(kLongAfter);
+        int result = RunAsOrdinaryUser([&] {
+            if (mkdir(textures.c_str(), 0755) != 0)
+                return 1;
+            WriteWholeFile(textures + "/player_a.jpg", "x");
+            if (MacStartup() != 1 || ListedTextures() != "player_a.jpg\n" ||
+                ListedTextures() != "player_a.jpg\n")
+                return 2;
+            LetTheChangeTimePass(textures);
+            if (chmod(textures.c_str(), 0) != 0)
+                return 3;
+            int count = CountFolderItems("textures");
+            chmod(textures.c_str(), 0755);
+            return count == 0 ? 0 : 4;
+        });
+        EXPECT_EQ(result, 0);
+    }
 }
 
 // The game opens "textures/" + a listed name: whatever the name holds, that

@@ -147,6 +147,40 @@ TEST_F(Catalogue, FullCatalogueAndLongNamesAreSkipped)
     testing::internal::GetCapturedStdout();
 }
 
+// Past a catalogue's size, every rebuild says in one line for that catalogue
+// how many pictures it skipped, not one line for each.
+TEST_F(Catalogue, PicturesBeyondTheCatalogueAreCountedInOneLine)
+{
+    for (int i = 0; i < kMaxCharacterImages + 5; i++) // with the two built-ins, 7 too many
+        sFolder.push_back("player_" + std::to_string(i) + ".jpg");
+    for (int i = 0; i < kMaxCharacterImages; i++)
+        sFolder.push_back("board_" + std::to_string(i) + ".jpg");
+    // The lines that say "skipped", in their order.
+    auto skippedLines = [](const std::string& out) {
+        std::string lines;
+        for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+            std::string line = out.substr(at, end + 1 - at);
+            if (line.find("skipped") != std::string::npos)
+                lines += line;
+        }
+        return lines;
+    };
+    for (int rebuild = 0; rebuild < 2; rebuild++) {
+        SCOPED_TRACE(rebuild);
+        testing::internal::CaptureStdout();
+        Scan();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(gNumPlayerImages, kMaxCharacterImages);
+        EXPECT_EQ(gNumBoardImages, kMaxCharacterImages);
+        EXPECT_EQ(skippedLines(out), "too many player pictures: 7 skipped, the catalogue holds 1000\n"
+                                     "too many board pictures: 2 skipped, the catalogue holds 1000\n");
+    }
+    sFolder = {"player_Amy.jpg"};
+    testing::internal::CaptureStdout();
+    Scan();
+    EXPECT_EQ(skippedLines(testing::internal::GetCapturedStdout()), "");
+}
+
 TEST_F(Catalogue, RebuildClampsChoicesAndReloadsTheirTextures)
 {
     Player one, two;

@@ -3,11 +3,13 @@
 #include "win32_find.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 struct FindSearch {
@@ -113,4 +115,19 @@ BOOL FindClose(HANDLE handle)
         return 0;
     delete (FindSearch*)handle;
     return 1;
+}
+
+DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer)
+{
+    char* path = getcwd(nullptr, 0);
+    if (!path)
+        return 0;
+    size_t length = strlen(path);
+    DWORD result = (DWORD)(length + 1);
+    if (buffer && length < bufferLength) {
+        memcpy(buffer, path, length + 1);
+        result = (DWORD)length;
+    }
+    free(path);
+    return result;
 }

@@ -1,7 +1,8 @@
 // Our own stand-ins for the Windows file search (FindFirstFileExA,
 // FindNextFileA, FindClose) over opendir/readdir: a pattern "folder\name*.ext"
 // lists the folder's regular files whose names match it without regard to
-// case, in sorted order, names given without the folder.
+// case, in sorted order, names given without the folder. Also the working
+// folder's path (GetCurrentDirectoryA).
 #pragma once
 
 #include "win32.h"
@@ -46,6 +47,11 @@ BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* findData);
 
 // Ends a search and frees its handle.
 BOOL FindClose(HANDLE search);
+
+// Writes the working folder's path, zero-terminated, into buffer and returns
+// its length; when it does not fit in bufferLength bytes, writes nothing and
+// returns the size needed (with the zero); 0 when it cannot be had.
+DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer);
 
 // The pattern test the search uses: '*' any run, '?' one character, other
 // characters equal without regard to ASCII case.

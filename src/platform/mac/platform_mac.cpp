@@ -1,6 +1,7 @@
 // The Mac side of the platform seam, for KipsGame.
 #include "platform/platform.h"
 
+#include "corefoundation.h"
 #include "display_pacing.h"
 #include "mac_services.h"
 #include "mac_sound.h"
@@ -107,6 +108,24 @@ FILE* PlatformOpenArchive()
 {
     FILE* file = OpenAppFile("data.vrx", "rb");
     return file ? file : OpenBundleResource("data.vrx", "rb");
+}
+
+void PlatformDescribeArchivePlaces(char* out, size_t outSize)
+{
+    // Beside the application only while its folder is known, as OpenAppFile.
+    char beside[2048];
+    std::string text;
+    if (AppFilePath("data.vrx", beside, sizeof beside))
+        text = std::string("at ") + beside + " beside the application, nor ";
+    text += "among the resources of its bundle";
+    CFBundleRef bundle = CFBundleGetMainBundle();
+    CFURLRef url = bundle ? CFBundleCopyBundleURL(bundle) : nullptr;
+    uint8_t path[2048];
+    if (url && CFURLGetFileSystemRepresentation(url, true, path, sizeof path))
+        text += std::string(" ") + (const char*)path;
+    if (url)
+        CFRelease(url);
+    snprintf(out, outSize, "%s", text.c_str());
 }
 
 PlatformSound* PlatformCreateSound(const char* path)

@@ -11,6 +11,7 @@
 #include "win32_find.h"
 
 #include <GL/gl.h>
+#include <cstdio>
 #include <cstring>
 
 uint32_t gClockBase = 0;
@@ -89,6 +90,16 @@ FILE* PlatformOpenFile(const char* relativePath, const char* mode)
 FILE* PlatformOpenArchive()
 {
     return OpenRegularFile("data.vrx", "rb");
+}
+
+void PlatformDescribeArchivePlaces(char* out, size_t outSize)
+{
+    char folder[4096];
+    DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder)
+        snprintf(out, outSize, "in the working folder");
+    else
+        snprintf(out, outSize, "in the working folder %s", folder);
 }
 
 PlatformSound* PlatformCreateSound(const char* path)

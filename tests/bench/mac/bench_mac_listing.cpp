@@ -1,8 +1,11 @@
 // Benchmark: the Mac side listing a "textures" folder of many files the way
 // the language list and the picture catalogues do (a count, then one name per
-// index), and the seam's three listings of a start-up. Reports milliseconds.
+// index), and the seam's three listings of a start-up. Reports milliseconds
+// and the folder readings each took.
 //
-//   bench_mac_listing [files...]   (default: 3000 6000)
+//   bench_mac_listing [--no-inotify] [files...]   (default: 3000 6000)
+//
+// --no-inotify lists as a player does whose inotify instances are all in use.
 #include "carbon.h"
 #include "mac_services.h"
 #include "mac_startup.h"
@@ -63,6 +66,7 @@ static bool RunOnce(int files)
     SetCarbonProgramPathForTesting((bundle + "/Contents/MacOS/KipsGame").c_str());
     bool ok = MacStartup() == 1 && gAppFolderKnown == 1;
 
+    ResetCarbonFolderReadings(); // the start-up's own readings are not the listing's
     Clock::time_point start = Clock::now();
     int count = CountFolderItems("textures"), named = 0;
     for (int i = 0; i < count; i++) {
@@ -70,17 +74,22 @@ static bool RunOnce(int files)
         named += GetFolderItemName("textures", name, i);
     }
     double listing = MsSince(start);
+    uint64_t listingReadings = CarbonFolderReadings();
 
+    ResetCarbonFolderReadings();
     start = Clock::now();
     int kept = 0;
     PlatformListTextureFiles("language_", ".txt", CountName, &kept);
     PlatformListTextureFiles("player_", ".jpg", CountName, &kept);
     PlatformListTextureFiles("board_", ".jpg", CountName, &kept);
     double seam = MsSince(start);
+    uint64_t seamReadings = CarbonFolderReadings();
 
     ok = ok && count == files && named == files;
-    printf("%6d files: one listing %9.1f ms, the start-up's three listings %9.1f ms (%d kept)%s\n",
-           files, listing, seam, kept, ok ? "" : "  [listing incomplete]");
+    printf("%6d files: one listing %9.1f ms (%llu readings), the start-up's three listings %9.1f ms "
+           "(%llu readings, %d kept)%s\n",
+           files, listing, (unsigned long long)listingReadings, seam, (unsigned long long)seamReadings,
+           kept, ok ? "" : "  [listing incomplete]");
     MacShutdown();
     SetCarbonProgramPathForTesting(nullptr);
     nftw(root.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
@@ -91,8 +100,12 @@ int main(int argc, char** argv)
 {
     SetSoundDeviceDisabled(true); // QuickTime is entered at start-up; no device is wanted
     std::vector<int> sizes;
-    for (int i = 1; i < argc; i++)
-        sizes.push_back(atoi(argv[i]));
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--no-inotify") == 0)
+            SetCarbonFolderWatchingForTesting(kFolderNoWatcher);
+        else
+            sizes.push_back(atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {3000, 6000};
     bool ok = true;
