@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 CharacterImage* gPlayerImages[kMaxCharacterImages];
 int32_t gNumPlayerImages = 0;
@@ -60,6 +61,21 @@ static const char* UnusableName(const char* fileName)
 static int32_t sPlayerImagesSkipped = 0;
 static int32_t sBoardImagesSkipped = 0;
 
+// A transparency mask, not a picture: a name ending in "_mask.jpg", the
+// extension in any letter case, as the picture loader finds masks (a
+// camera's photo player_Mum.JPG comes with player_Mum_mask.JPG).
+static bool IsMaskName(const char* fileName, size_t length)
+{
+    static const char kMask[] = "_mask";
+    static const char kExtension[] = ".jpg";
+    const size_t maskLength = sizeof kMask - 1, extensionLength = sizeof kExtension - 1;
+    if (length < maskLength + extensionLength)
+        return false;
+    const char* extension = fileName + length - extensionLength;
+    return strncmp(extension - maskLength, kMask, maskLength) == 0 &&
+           strncasecmp(extension, kExtension, extensionLength) == 0;
+}
+
 static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, const char* fileName,
                      bool player)
 {
@@ -74,9 +90,7 @@ static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, 
         printf("picture name %s, skipped: %s\n", reason, fileName);
         return;
     }
-    static const char kMask[] = "_mask.jpg";
-    const size_t maskLength = sizeof kMask - 1;
-    if (length >= maskLength && strcmp(fileName + length - maskLength, kMask) == 0)
+    if (IsMaskName(fileName, length))
         return;
 
     char baseName[256];

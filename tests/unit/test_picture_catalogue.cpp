@@ -65,7 +65,8 @@ TEST_F(Catalogue, BuiltInsFirstThenTheFolderInItsOrder)
 
 TEST_F(Catalogue, MasksAndDuplicatesAddNothing)
 {
-    sFolder = {"player_Kip.jpg", "player_Kip_mask.jpg", "board_Jet_1_mask.jpg"};
+    // A camera's photo comes as .JPG, and its mask too.
+    sFolder = {"player_Kip.jpg", "player_Kip_mask.jpg", "board_Jet_1_mask.jpg", "player_Kip_mask.JPG"};
     testing::internal::CaptureStdout();
     Scan();
     std::string out = testing::internal::GetCapturedStdout();
@@ -99,7 +100,8 @@ TEST_F(Catalogue, NamesFromFileNames)
         EXPECT_STREQ(gPlayerImages[0]->baseName, c.base);
         EXPECT_STREQ(gPlayerImages[0]->displayName, c.display);
     }
-    // Comparison of base names is case-sensitive; "_mask.jpg" too.
+    // Comparison of base names is case-sensitive; "_mask" too, as the loader
+    // looks a mask up (only the extension's case is free).
     ClearCharacterImages();
     AddPlayerImage("player_Kip.jpg");
     AddPlayerImage("player_kip.png");
