@@ -250,7 +250,10 @@ TEST_F(MacFiles, SpecialFilesOpenAsMissing)
 {
     MacGame mac;
     MakeFolder(mac.game + "/textures/folder.jpg");
+    // A device of the machine is only read; the write modes are tried on a
+    // link to the FIFO made here.
     ASSERT_EQ(symlink("/dev/null", (mac.game + "/textures/null.jpg").c_str()), 0);
+    ASSERT_EQ(symlink("../options.txt", (mac.game + "/textures/fifo.jpg").c_str()), 0);
     const std::string options = mac.game + "/options.txt";
     const std::string archive = mac.bundle + "/Contents/Resources/data.vrx";
     ASSERT_EQ(mkfifo(options.c_str(), 0644), 0);
@@ -262,7 +265,7 @@ TEST_F(MacFiles, SpecialFilesOpenAsMissing)
     struct Case {
         const char* path;
         const char* mode;
-    } cases[] = {{"textures/folder.jpg", "rb"}, {"textures/null.jpg", "rb"}, {"textures/null.jpg", "w"},
+    } cases[] = {{"textures/folder.jpg", "rb"}, {"textures/null.jpg", "rb"}, {"textures/fifo.jpg", "w"},
                  {"options.txt", "r"},          {"options.txt", "w"},        {"options.txt", "a"}};
     for (const Case& c : cases) {
         FILE* file = OpenAppFile(c.path, c.mode);

@@ -199,23 +199,35 @@ TEST_F(OptionFiles, OnlyAFileThatCanBeReadAndWrittenIsReplaced)
     }
 }
 
+// Read only: a link to an endless device of the machine reads as missing.
+TEST_F(OptionFiles, ALinkToAnEndlessDeviceReadsAsMissing)
+{
+    TempDir dir;
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
+    ReadOptionsFrom(dir.file("zero.txt").c_str());
+    ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, "zero.txt");
+}
+
+// Read and written: what is not a regular file, made in this folder (so that
+// a slip in the writer harms nothing outside it), also behind a link.
 TEST_F(OptionFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 {
     TempDir dir;
-    // Read: also a link to an endless device. Written: only what stands in
-    // this folder, so that a slip in the writer harms nothing outside it.
-    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
     const std::vector<SpecialFile> special = MakeSpecialFilesIn(dir.path());
     ASSERT_FALSE(special.empty());
-    ReadOptionsFrom(dir.file("zero.txt").c_str());
-    ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, "zero.txt");
     for (const SpecialFile& f : special) {
-        ReadOptionsFrom(dir.file(f.name).c_str());
-        ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, f.name);
-        EXPECT_FALSE(WriteOptionsTo(dir.file(f.name).c_str())) << f.name;
+        const std::string link = "link_to_" + f.name;
+        ASSERT_EQ(symlink(f.name.c_str(), dir.file(link).c_str()), 0) << link;
+        for (const std::string& name : {f.name, link}) {
+            ReadOptionsFrom(dir.file(name).c_str());
+            ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, name);
+            EXPECT_FALSE(WriteOptionsTo(dir.file(name).c_str())) << name;
+        }
         EXPECT_EQ(FileTypeAt(dir.file(f.name)), f.type) << f.name;
+        EXPECT_EQ(FileTypeAt(dir.file(link)), (unsigned)S_IFLNK) << link;
     }
-    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nsocket.txt\nzero.txt\n");
+    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nlink_to_fifo.txt\nlink_to_folder.txt\n"
+                                      "link_to_socket.txt\nsocket.txt\n");
 }
 
 // A huge options file (here 4 GB, sparse) is read no further than a size far

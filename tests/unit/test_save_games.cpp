@@ -324,21 +324,33 @@ static void ExpectEmptyAfterReading(const std::string& path)
     EXPECT_STREQ(gSaveGames.slots[0].pName1, "none") << path;
 }
 
+// Read only: a link to an endless device of the machine reads as missing.
+TEST_F(SaveFiles, ALinkToAnEndlessDeviceReadsAsMissing)
+{
+    TempDir dir;
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
+    ExpectEmptyAfterReading(dir.file("zero.txt"));
+}
+
+// Read and written: what is not a regular file, made in this folder (so that
+// a slip in the writer harms nothing outside it), also behind a link.
 TEST_F(SaveFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 {
     TempDir dir;
-    // Read: also a link to an endless device. Written: only what stands in
-    // this folder, so that a slip in the writer harms nothing outside it.
-    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
     const std::vector<SpecialFile> special = MakeSpecialFilesIn(dir.path());
     ASSERT_FALSE(special.empty());
-    ExpectEmptyAfterReading(dir.file("zero.txt"));
     for (const SpecialFile& f : special) {
-        ExpectEmptyAfterReading(dir.file(f.name));
-        EXPECT_FALSE(WriteSaveGamesTo(dir.file(f.name).c_str())) << f.name;
+        const std::string link = "link_to_" + f.name;
+        ASSERT_EQ(symlink(f.name.c_str(), dir.file(link).c_str()), 0) << link;
+        for (const std::string& name : {f.name, link}) {
+            ExpectEmptyAfterReading(dir.file(name));
+            EXPECT_FALSE(WriteSaveGamesTo(dir.file(name).c_str())) << name;
+        }
         EXPECT_EQ(FileTypeAt(dir.file(f.name)), f.type) << f.name;
+        EXPECT_EQ(FileTypeAt(dir.file(link)), (unsigned)S_IFLNK) << link;
     }
-    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nsocket.txt\nzero.txt\n");
+    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nlink_to_fifo.txt\nlink_to_folder.txt\n"
+                                      "link_to_socket.txt\nsocket.txt\n");
 }
 
 // A huge save file (here 4 GB, sparse) is read no further than a size far
