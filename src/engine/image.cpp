@@ -206,6 +206,19 @@ struct JpegDecode {
     int width, height;    // the decoded size once it succeeds
 };
 
+// Ends a decode that gives no picture: notes its scans, frees what it
+// allocated and destroys the decoder. Returns false.
+static bool GiveUp(JpegDecode* d)
+{
+    sLastScanCount = d->cinfo.input_scan_number;
+    free(d->rows);
+    d->rows = nullptr;
+    free(d->block);
+    d->block = nullptr;
+    jpeg_destroy_decompress(&d->cinfo);
+    return false;
+}
+
 // Decodes into d (zeroed by the caller), the file's errors returning here.
 // True with d->block, d->width and d->height; false with both pointers freed
 // and null, after the refusal's console line (or libjpeg's) naming name.
@@ -218,15 +231,8 @@ static bool RunDecode(JpegDecode* d, FILE* file, const unsigned char* data, size
         d->errors.name = name;
         d->errors.pub.error_exit = ReturnFromError;
         d->errors.pub.output_message = KeepWarning;
-        if (setjmp(d->errors.escape)) {
-            sLastScanCount = cinfo->input_scan_number;
-            free(d->rows);
-            d->rows = nullptr;
-            free(d->block);
-            d->block = nullptr;
-            jpeg_destroy_decompress(cinfo);
-            return false;
-        }
+        if (setjmp(d->errors.escape))
+            return GiveUp(d);
     }
     // From memory (an archive entry, checked by its sums) the standard
     // manager stays: a fatal error ends the process with libjpeg's message.
@@ -244,40 +250,31 @@ static bool RunDecode(JpegDecode* d, FILE* file, const unsigned char* data, size
     if (space != JCS_YCbCr && space != JCS_RGB && space != JCS_GRAYSCALE) {
         printf("%s: picture in %s, which the game does not load\n", name,
                ColourSpaceName(space));
-        sLastScanCount = cinfo->input_scan_number;
-        jpeg_destroy_decompress(cinfo);
-        return false;
+        return GiveUp(d);
     }
     cinfo->out_color_space = JCS_RGB;
     JDIMENSION limit = (JDIMENSION)ImageSideLimit();
     if (!ChooseScale(cinfo, limit)) {
         printf("%s: picture too large to load (%u x %u; at most %u a side)\n", name,
                (unsigned)cinfo->image_width, (unsigned)cinfo->image_height, (unsigned)limit * 8);
-        sLastScanCount = cinfo->input_scan_number;
-        jpeg_destroy_decompress(cinfo);
-        return false;
+        return GiveUp(d);
     }
     // Only a file of several scans keeps every block's coefficients for the
     // whole decode; a single scan is decoded a band of rows at a time.
     if (jpeg_has_multiple_scans(cinfo) && CountBlocks(cinfo) > (uint64_t)kMaxJpegBlocks) {
         printf("%s: picture of several scans (progressive) too large to load (%u x %u)\n", name,
                (unsigned)cinfo->image_width, (unsigned)cinfo->image_height);
-        sLastScanCount = cinfo->input_scan_number;
-        jpeg_destroy_decompress(cinfo);
-        return false;
+        return GiveUp(d);
     }
     // A file of several scans is read whole here, so the scan count is final.
     jpeg_start_decompress(cinfo);
-    sLastScanCount = cinfo->input_scan_number;
     if (d->guard.tooMany) {
         printf("%s: picture of more than %d scans, not loaded\n", name, kMaxJpegScans);
-        jpeg_destroy_decompress(cinfo);
-        return false;
+        return GiveUp(d);
     }
     if (cinfo->output_components != 3) {
         printf("%s: picture does not decode to RGB, not loaded\n", name);
-        jpeg_destroy_decompress(cinfo);
-        return false;
+        return GiveUp(d);
     }
     int w = (int)cinfo->output_width;
     int h = (int)cinfo->output_height;
@@ -286,12 +283,7 @@ static bool RunDecode(JpegDecode* d, FILE* file, const unsigned char* data, size
     d->rows = (JSAMPROW*)malloc(sizeof(JSAMPROW) * (size_t)h);
     if (!d->block || !d->rows) {
         printf("%s: not enough memory to load the picture (%d x %d)\n", name, w, h);
-        free(d->block);
-        free(d->rows);
-        d->block = nullptr;
-        d->rows = nullptr;
-        jpeg_destroy_decompress(cinfo);
-        return false;
+        return GiveUp(d);
     }
     for (int i = 0; i < h; i++)
         d->rows[i] = d->block + rowBytes * (size_t)i;
