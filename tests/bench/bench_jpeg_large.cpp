@@ -6,7 +6,7 @@
 //   bench_jpeg_large [side quality 444|420] ...   (default: the cases below)
 #include "image.h"
 
-#include "../fixtures/large_jpeg.h"
+#include "jpeg_encode.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,7 +30,7 @@ static bool WritePhoto(const std::string& path, const Case& c)
 {
     std::vector<unsigned char> row((size_t)c.side * 3);
     uint32_t seed = 12345;
-    return WriteLargeJpeg(path, c.side, c.side,
+    return WriteJpegRows(path, c.side, c.side,
                           {c.quality, c.fullChroma, JpegScanLayout::Single}, [&](int y) {
                               for (int x = 0; x < c.side; x++) {
                                   seed = seed * 1664525u + 1013904223u;

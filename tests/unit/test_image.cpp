@@ -1,7 +1,6 @@
 // Picture loading: decoding order and flip, the flag post-processing, masks,
 // archive entries before loose files, names whose extension is in another
 // case, and what damaged, undecodable or huge files give.
-#include "../fixtures/large_jpeg.h"
 #include "../fixtures/progressive_jpeg.h"
 #include "../fixtures/undecodable_jpeg.h"
 #include "archive.h"
@@ -425,30 +424,8 @@ TEST_F(ImageLimits, ARefusedPictureSaysWhy)
     TempDir dir(true);
     MakeTextures();
     // A CMYK picture, as print-shop editors save them.
-    std::string cmyk;
-    {
-        std::vector<unsigned char> inks(8 * 8 * 4, 60);
-        jpeg_compress_struct cinfo;
-        jpeg_error_mgr jerr;
-        cinfo.err = jpeg_std_error(&jerr);
-        jpeg_create_compress(&cinfo);
-        unsigned char* out = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &out, &size);
-        cinfo.image_width = cinfo.image_height = 8;
-        cinfo.input_components = 4;
-        cinfo.in_color_space = JCS_CMYK;
-        jpeg_set_defaults(&cinfo);
-        jpeg_start_compress(&cinfo, TRUE);
-        for (int y = 0; y < 8; y++) {
-            JSAMPROW row = inks.data() + y * 32;
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        cmyk.assign((const char*)out, size);
-        jpeg_destroy_compress(&cinfo);
-        free(out);
-    }
+    const std::vector<unsigned char> inks(8 * 8 * 4, 60);
+    const std::string cmyk = EncodeJpeg(inks.data(), 8, 8, 4, 75);
     struct Case {
         const char* name;
         std::string bytes;
@@ -521,7 +498,7 @@ TEST_F(ImageLimits, PicturesOfSeveralScansKeepTheBlockCap)
     MakeTextures();
     std::vector<unsigned char> row(16 * 3, 200);
     for (JpegScanLayout layout : {JpegScanLayout::Progressive, JpegScanLayout::PerComponent}) {
-        ASSERT_TRUE(WriteLargeJpeg("small.jpg", 16, 16, {90, false, layout},
+        ASSERT_TRUE(WriteJpegRows("small.jpg", 16, 16, {90, false, layout},
                                    [&](int) { return row.data(); }));
         const std::string small = ReadWholeFile("small.jpg");
         struct Case {
@@ -555,7 +532,7 @@ TEST_F(ImageLimits, LargeSingleScanPhotosLoadScaled)
     MakeTextures();
     struct Case {
         int side;
-        LargeJpegStyle style;
+        JpegStyle style;
         int outSide;
     } cases[] = {
         {8192, {95, true, JpegScanLayout::Single}, 4096},   // an editor's 4:4:4 at quality 95
@@ -569,7 +546,7 @@ TEST_F(ImageLimits, LargeSingleScanPhotosLoadScaled)
             top[i] = 240, top[i + 1] = 140, top[i + 2] = 20;
             bottom[i] = 20, bottom[i + 1] = 160, bottom[i + 2] = 150;
         }
-        ASSERT_TRUE(WriteLargeJpeg("textures/photo.jpg", c.side, c.side, c.style, [&](int y) {
+        ASSERT_TRUE(WriteJpegRows("textures/photo.jpg", c.side, c.side, c.style, [&](int y) {
             return y < c.side / 2 ? top.data() : bottom.data();
         }));
         int width = 0, height = 0;
