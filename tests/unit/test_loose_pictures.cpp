@@ -1,10 +1,10 @@
 // Pictures a family drops into textures/, as the game meets them: listed in
 // the catalogue, chosen with the customise screen's arrows and named by a
 // saved game that is continued. Undecodable ones are no picture; .JPG loads.
+#include "../fixtures/solid_jpeg.h"
 #include "../fixtures/undecodable_jpeg.h"
 #include "frame_update.h"
 #include "game_state.h"
-#include "jpeg_encode.h"
 #include "menu.h"
 #include "picture_catalogue.h"
 #include "player.h"
@@ -24,17 +24,6 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
 namespace {
-
-std::string SolidJpeg(int r, int g, int b)
-{
-    std::vector<unsigned char> rgb(16 * 16 * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb[i] = (unsigned char)r;
-        rgb[i + 1] = (unsigned char)g;
-        rgb[i + 2] = (unsigned char)b;
-    }
-    return EncodeJpeg(rgb.data(), 16, 16, 3, 95);
-}
 
 // The menus over the real catalogue, folder listing and texture table, in a
 // folder of the test's own that holds textures/.
@@ -109,7 +98,7 @@ protected:
 // picture still loads and the save is kept.
 TEST_F(LoosePictures, AnUndecodablePictureIsNoPictureOnTheCustomiseScreenAndAtContinue)
 {
-    WriteWholeFile("textures/player_Good.jpg", SolidJpeg(250, 200, 0));
+    WriteWholeFile("textures/player_Good.jpg", SolidJpeg(16, 16, 250, 200, 0));
     for (const UndecodablePicture& c : UndecodablePictures()) {
         SCOPED_TRACE(c.what);
         WriteWholeFile("textures/player_Bad.jpg", c.bytes);
@@ -153,7 +142,7 @@ TEST_F(LoosePictures, AnUndecodablePictureIsNoPictureOnTheCustomiseScreenAndAtCo
 // An empty mask beside a good rider picture leaves the picture's alpha.
 TEST_F(LoosePictures, AnUndecodableMaskLeavesThePictureAsItIs)
 {
-    WriteWholeFile("textures/player_Cat.jpg", SolidJpeg(0, 90, 250));
+    WriteWholeFile("textures/player_Cat.jpg", SolidJpeg(16, 16, 0, 90, 250));
     WriteWholeFile("textures/player_Cat_mask.jpg", "");
     ChooseOnePlayer();
     one.imageIndex = Entry("player_Cat") - 1;
@@ -174,8 +163,8 @@ TEST_F(LoosePictures, AnUndecodableMaskLeavesThePictureAsItIs)
 // game saved with them loads those very pictures.
 TEST_F(LoosePictures, APictureNamedDotJpgInCapitalsLoadsWhenChosen)
 {
-    WriteWholeFile("textures/player_Mum.JPG", SolidJpeg(250, 0, 0));
-    WriteWholeFile("textures/board_Kite.JPG", SolidJpeg(0, 250, 0));
+    WriteWholeFile("textures/player_Mum.JPG", SolidJpeg(16, 16, 250, 0, 0));
+    WriteWholeFile("textures/board_Kite.JPG", SolidJpeg(16, 16, 0, 250, 0));
     ChooseOnePlayer();
     int mum = Entry("player_Mum");
     ASSERT_GE(mum, 0) << "the listing offers it";

@@ -4,6 +4,7 @@
 #include "carbon.h"
 #include "game_state.h"
 #include "mac_files.h"
+#include "mac_game.h"
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "startup.h"
@@ -31,32 +32,6 @@ void MakeFolder(const std::string& path)
 {
     mkdir(path.c_str(), 0755);
 }
-
-// A game folder with the bundle in it; the running program pretends to be
-// the bundle's executable.
-struct MacGame {
-    TempDir dir;
-    std::string game, bundle;
-    explicit MacGame(bool packaged = true)
-    {
-        game = dir.file("Game");
-        bundle = game + "/KipsGame.app";
-        MakeFolder(game);
-        MakeFolder(game + "/textures");
-        if (packaged) {
-            MakeFolder(bundle);
-            MakeFolder(bundle + "/Contents");
-            MakeFolder(bundle + "/Contents/MacOS");
-            MakeFolder(bundle + "/Contents/Resources");
-            WriteWholeFile(bundle + "/Contents/MacOS/KipsGame", "program");
-            SetCarbonProgramPathForTesting((bundle + "/Contents/MacOS/KipsGame").c_str());
-        } else {
-            WriteWholeFile(game + "/KipsGame", "program");
-            SetCarbonProgramPathForTesting((game + "/KipsGame").c_str());
-        }
-    }
-    ~MacGame() { SetCarbonProgramPathForTesting(nullptr); }
-};
 
 std::string ReadOpen(FILE* file)
 {

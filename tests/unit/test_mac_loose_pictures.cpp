@@ -1,10 +1,10 @@
 // The Mac program's loose pictures beside the bundle: a camera's .JPG that
 // its listing offers loads when chosen, and a file libjpeg cannot decode is
 // no picture, with a line, in place of the end of the program.
+#include "../fixtures/solid_jpeg.h"
 #include "../fixtures/undecodable_jpeg.h"
-#include "carbon.h"
 #include "game_state.h"
-#include "jpeg_encode.h"
+#include "mac_game.h"
 #include "mac_startup.h"
 #include "menu.h"
 #include "picture_catalogue.h"
@@ -24,21 +24,10 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-// A game folder with the bundle in it, the running program posing as its
-// executable, and the start-up done.
+// The game folder with the bundle, and the start-up done.
 class MacLoosePictures : public GameStateTest {
 protected:
-    void SetUp() override
-    {
-        game = dir.file("Game");
-        std::string bundle = game + "/KipsGame.app";
-        for (const std::string& folder : {game, game + "/textures", bundle, bundle + "/Contents",
-                                          bundle + "/Contents/MacOS", bundle + "/Contents/Resources"})
-            mkdir(folder.c_str(), 0755);
-        WriteWholeFile(bundle + "/Contents/MacOS/KipsGame", "program");
-        SetCarbonProgramPathForTesting((bundle + "/Contents/MacOS/KipsGame").c_str());
-        ASSERT_EQ(MacStartup(), 1);
-    }
+    void SetUp() override { ASSERT_EQ(MacStartup(), 1); }
     void TearDown() override
     {
         for (int id = 1; id < kTextureCount; id++) {
@@ -47,31 +36,18 @@ protected:
         }
         ClearCharacterImages();
         MacShutdown();
-        SetCarbonProgramPathForTesting(nullptr);
     }
-    std::string Picture(const char* name) { return game + "/textures/" + name; }
+    std::string Picture(const char* name) { return mac.game + "/textures/" + name; }
 
-    TempDir dir;
-    std::string game;
+    MacGame mac;
 };
-
-std::string SolidJpeg(int r, int g, int b)
-{
-    std::vector<unsigned char> rgb(16 * 16 * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb[i] = (unsigned char)r;
-        rgb[i + 1] = (unsigned char)g;
-        rgb[i + 2] = (unsigned char)b;
-    }
-    return EncodeJpeg(rgb.data(), 16, 16, 3, 95);
-}
 
 } // namespace
 
 TEST_F(MacLoosePictures, APictureNamedDotJpgInCapitalsLoadsWhenChosen)
 {
-    WriteWholeFile(Picture("player_Mum.JPG"), SolidJpeg(250, 0, 0));
-    WriteWholeFile(Picture("player_Mum_mask.jpg"), SolidJpeg(60, 60, 60));
+    WriteWholeFile(Picture("player_Mum.JPG"), SolidJpeg(16, 16, 250, 0, 0));
+    WriteWholeFile(Picture("player_Mum_mask.jpg"), SolidJpeg(16, 16, 60, 60, 60));
     Player one;
     one.index = 0;
     gPlayer1 = &one;
@@ -98,7 +74,7 @@ TEST_F(MacLoosePictures, APictureNamedDotJpgInCapitalsLoadsWhenChosen)
 
 TEST_F(MacLoosePictures, AnUndecodablePictureOrMaskIsNoPicture)
 {
-    WriteWholeFile(Picture("player_Good.jpg"), SolidJpeg(0, 250, 0));
+    WriteWholeFile(Picture("player_Good.jpg"), SolidJpeg(16, 16, 0, 250, 0));
     for (const UndecodablePicture& c : UndecodablePictures()) {
         SCOPED_TRACE(c.what);
         WriteWholeFile(Picture("player_Bad.jpg"), c.bytes);

@@ -4,6 +4,7 @@
 #include "game_state.h"
 #include "internet_config.h"
 #include "language.h"
+#include "mac_game.h"
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "options.h"
@@ -33,22 +34,6 @@ using MacWebPages = GameStateTest;
 using MacFilesBesideTheBundle = GameStateTest;
 
 namespace {
-
-struct MacGame {
-    TempDir dir;
-    std::string game;
-    MacGame()
-    {
-        game = dir.file("Game");
-        std::string bundle = game + "/KipsGame.app";
-        for (const std::string& folder : {game, game + "/textures", bundle, bundle + "/Contents",
-                                          bundle + "/Contents/MacOS", bundle + "/Contents/Resources"})
-            mkdir(folder.c_str(), 0755);
-        WriteWholeFile(bundle + "/Contents/MacOS/KipsGame", "program");
-        SetCarbonProgramPathForTesting((bundle + "/Contents/MacOS/KipsGame").c_str());
-    }
-    ~MacGame() { SetCarbonProgramPathForTesting(nullptr); }
-};
 
 void CollectName(const char* name, void* context)
 {

@@ -3,7 +3,7 @@
 #include "archive.h"
 #include "game_state.h"
 #include "image.h"
-#include "jpeg_encode.h"
+#include "../fixtures/solid_jpeg.h"
 #include "test_support.h"
 #include "texture.h"
 
@@ -78,17 +78,6 @@ static std::vector<int> ExpectedFlags()
                 flags[id] = group.flags;
             }
     return flags;
-}
-
-static std::string SolidJpeg(int width, int height, int r, int g, int b)
-{
-    std::vector<unsigned char> rgb((size_t)width * height * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb[i] = (unsigned char)r;
-        rgb[i + 1] = (unsigned char)g;
-        rgb[i + 2] = (unsigned char)b;
-    }
-    return EncodeJpeg(rgb.data(), width, height, 3, 95);
 }
 
 // Each test starts from the game's state at load.
