@@ -6,7 +6,7 @@
 //   bench_jpeg_large [side quality 444|420] ...   (default: the cases below)
 #include "image.h"
 
-#include "jpeg_encode.h"
+#include "jpeg_writer.h"
 
 #include <chrono>
 #include <cstdio>

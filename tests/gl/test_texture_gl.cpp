@@ -4,7 +4,7 @@
 #include "archive.h"
 #include "game_state.h"
 #include "gl_window.h"
-#include "jpeg_encode.h"
+#include "jpeg_writer.h"
 #include "options.h"
 #include "test_support.h"
 #include "texture.h"

@@ -7,7 +7,7 @@
 #include "archive_writer.h"
 #include "game_state.h"
 #include "image.h"
-#include "jpeg_encode.h"
+#include "jpeg_writer.h"
 #include "test_support.h"
 
 #include <algorithm>

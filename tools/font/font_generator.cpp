@@ -1,10 +1,10 @@
 // Rasterises the game's bitmap font with FreeType: white glyph coverage on
 // black (R = G = B) in one JPEG sheet, and its FONTRAST description.
 // Usage: kips_font <data-dir> <language folder> <font file>
+#include "jpeg_writer.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
-
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,38 +81,17 @@ static bool Pack(std::vector<RasterGlyph>& glyphs, int sheetW, int sheetH, int l
     return true;
 }
 
-static bool WriteJpeg(const fs::path& path, const std::vector<unsigned char>& grey, int w, int h)
+// The sheet as the game's pictures are written, grey coverage widened to
+// R = G = B a row at a time.
+static bool WriteSheet(const fs::path& path, const std::vector<unsigned char>& grey, int w, int h)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = w;
-    cinfo.image_height = h;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    for (int i = 0; i < cinfo.num_components; i++) {
-        cinfo.comp_info[i].h_samp_factor = 1;
-        cinfo.comp_info[i].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(w * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const unsigned char* src = &grey[(size_t)cinfo.next_scanline * w];
+    std::vector<unsigned char> row((size_t)w * 3);
+    return WriteJpegRows(path.string(), w, h, kGamePictureStyle, [&](int y) {
+        const unsigned char* src = &grey[(size_t)y * w];
         for (int x = 0; x < w; x++)
             row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = src[x];
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return fclose(file) == 0;
+        return (const unsigned char*)row.data();
+    });
 }
 
 int main(int argc, char** argv)
@@ -186,7 +165,7 @@ int main(int argc, char** argv)
     fs::create_directories(data / "manifests");
     fs::path sheetPath = data / "textures" / "font2Ar24000.jpg";
     fs::path descriptionPath = data / "textures" / "font2Ar24.txt";
-    if (!WriteJpeg(sheetPath, sheet, sheetW, sheetH)) {
+    if (!WriteSheet(sheetPath, sheet, sheetW, sheetH)) {
         fprintf(stderr, "kips_font: cannot write %s\n", sheetPath.c_str());
         return 1;
     }
