@@ -174,19 +174,34 @@ bool MakeSocketAt(const std::string& path)
     return bound;
 }
 
-std::vector<SpecialFile> MakeSpecialFilesIn(const std::string& folder)
-{
-    std::vector<SpecialFile> files = {{"fifo.txt", S_IFIFO}, {"folder.txt", S_IFDIR}, {"socket.txt", S_IFSOCK}};
-    if (mkfifo((folder + "/fifo.txt").c_str(), 0644) != 0 || mkdir((folder + "/folder.txt").c_str(), 0755) != 0 ||
-        !MakeSocketAt(folder + "/socket.txt"))
-        files.clear();
-    return files;
-}
-
-unsigned FileTypeAt(const std::string& path)
+static unsigned FileTypeAt(const std::string& path)
 {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 ? (unsigned)(info.st_mode & S_IFMT) : 0;
+}
+
+void ExpectSpecialFilesLeftAlone(const std::string& folder, const std::function<void(const std::string&)>& read,
+                                 const std::function<bool(const std::string&)>& write)
+{
+    ASSERT_EQ(mkfifo((folder + "/fifo.txt").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((folder + "/folder.txt").c_str(), 0755), 0);
+    ASSERT_TRUE(MakeSocketAt(folder + "/socket.txt"));
+    const struct {
+        const char* name;
+        unsigned type;
+    } special[] = {{"fifo.txt", S_IFIFO}, {"folder.txt", S_IFDIR}, {"socket.txt", S_IFSOCK}};
+    for (const auto& f : special) {
+        const std::string link = std::string("link_to_") + f.name;
+        ASSERT_EQ(symlink(f.name, (folder + "/" + link).c_str()), 0) << link;
+        for (const std::string& name : {std::string(f.name), link}) {
+            read(folder + "/" + name);
+            EXPECT_FALSE(write(folder + "/" + name)) << name;
+        }
+        EXPECT_EQ(FileTypeAt(folder + "/" + f.name), f.type) << f.name;
+        EXPECT_EQ(FileTypeAt(folder + "/" + link), (unsigned)S_IFLNK) << link;
+    }
+    EXPECT_EQ(ListFolder(folder), "fifo.txt\nfolder.txt\nlink_to_fifo.txt\nlink_to_folder.txt\n"
+                                  "link_to_socket.txt\nsocket.txt\n");
 }
 
 bool WriteFarIntoSparseFile(const std::string& path, long long offset, const std::string& text, long long size)

@@ -55,16 +55,12 @@ int RunAsOrdinaryUser(const std::function<int()>& body);
 // when it cannot.
 bool MakeSocketAt(const std::string& path);
 
-// What a game file's name may hold besides a file, all made in folder for a
-// writer to be tried on: a FIFO nobody writes, a folder and a socket, each
-// with its file type (S_IFIFO and so on). Empty when one cannot be made.
-struct SpecialFile {
-    std::string name;
-    unsigned type;
-};
-std::vector<SpecialFile> MakeSpecialFilesIn(const std::string& folder);
-// The file type of what stands at path, links not followed; 0 for nothing.
-unsigned FileTypeAt(const std::string& path);
+// Tries a game file's reader and writer on what its name may hold besides a
+// file, all made in folder (a FIFO nobody writes, a folder, a socket) and on a
+// link there to each: read(path) checks that it reads as missing, and
+// write(path) must refuse it. Each stays as it was, links included.
+void ExpectSpecialFilesLeftAlone(const std::string& folder, const std::function<void(const std::string&)>& read,
+                                 const std::function<bool(const std::string&)>& write);
 
 // Writes text into the file at path at offset and makes the file size bytes
 // long, the rest of it a hole (a huge file that costs no disk).

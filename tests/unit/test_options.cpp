@@ -213,21 +213,13 @@ TEST_F(OptionFiles, ALinkToAnEndlessDeviceReadsAsMissing)
 TEST_F(OptionFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 {
     TempDir dir;
-    const std::vector<SpecialFile> special = MakeSpecialFilesIn(dir.path());
-    ASSERT_FALSE(special.empty());
-    for (const SpecialFile& f : special) {
-        const std::string link = "link_to_" + f.name;
-        ASSERT_EQ(symlink(f.name.c_str(), dir.file(link).c_str()), 0) << link;
-        for (const std::string& name : {f.name, link}) {
-            ReadOptionsFrom(dir.file(name).c_str());
-            ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, name);
-            EXPECT_FALSE(WriteOptionsTo(dir.file(name).c_str())) << name;
-        }
-        EXPECT_EQ(FileTypeAt(dir.file(f.name)), f.type) << f.name;
-        EXPECT_EQ(FileTypeAt(dir.file(link)), (unsigned)S_IFLNK) << link;
-    }
-    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nlink_to_fifo.txt\nlink_to_folder.txt\n"
-                                      "link_to_socket.txt\nsocket.txt\n");
+    ExpectSpecialFilesLeftAlone(
+        dir.path(),
+        [](const std::string& path) {
+            ReadOptionsFrom(path.c_str());
+            ExpectOptions({0, 0, 1, 1, 1, 1, "English"}, path);
+        },
+        [](const std::string& path) { return WriteOptionsTo(path.c_str()); });
 }
 
 // A huge options file (here 4 GB, sparse) is read no further than a size far

@@ -337,20 +337,8 @@ TEST_F(SaveFiles, ALinkToAnEndlessDeviceReadsAsMissing)
 TEST_F(SaveFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 {
     TempDir dir;
-    const std::vector<SpecialFile> special = MakeSpecialFilesIn(dir.path());
-    ASSERT_FALSE(special.empty());
-    for (const SpecialFile& f : special) {
-        const std::string link = "link_to_" + f.name;
-        ASSERT_EQ(symlink(f.name.c_str(), dir.file(link).c_str()), 0) << link;
-        for (const std::string& name : {f.name, link}) {
-            ExpectEmptyAfterReading(dir.file(name));
-            EXPECT_FALSE(WriteSaveGamesTo(dir.file(name).c_str())) << name;
-        }
-        EXPECT_EQ(FileTypeAt(dir.file(f.name)), f.type) << f.name;
-        EXPECT_EQ(FileTypeAt(dir.file(link)), (unsigned)S_IFLNK) << link;
-    }
-    EXPECT_EQ(ListFolder(dir.path()), "fifo.txt\nfolder.txt\nlink_to_fifo.txt\nlink_to_folder.txt\n"
-                                      "link_to_socket.txt\nsocket.txt\n");
+    ExpectSpecialFilesLeftAlone(dir.path(), ExpectEmptyAfterReading,
+                                [](const std::string& path) { return WriteSaveGamesTo(path.c_str()); });
 }
 
 // A huge save file (here 4 GB, sparse) is read no further than a size far
