@@ -136,6 +136,16 @@ void RegisterCallbacks()
     glutReshapeFunc(OnReshape);
 }
 
+void ReadAndRewriteGameFiles()
+{
+    // Each is rewritten in its own form, unless it is there and could not be
+    // read whole: it then holds what this run never saw.
+    if (ReadOptions())
+        WriteOptions();
+    if (ReadSaveGames())
+        WriteSaveGames();
+}
+
 bool StartProgram(int argc, char** argv)
 {
     // Console lines reach a log or a pipe as they are printed.
@@ -150,10 +160,7 @@ bool StartProgram(int argc, char** argv)
     // No language has been read yet: the title is the built-in English one.
     gWindowId = glutCreateWindow(gTextLines[0]);
 
-    ReadOptions();
-    WriteOptions();
-    ReadSaveGames();
-    WriteSaveGames();
+    ReadAndRewriteGameFiles();
 
     if (!gOptionLaunchInWindow)
         glutFullScreen();

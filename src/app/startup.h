@@ -11,6 +11,10 @@
 // start (the program then ends without a window).
 bool StartProgram(int argc, char** argv);
 
+// The start-up's reads of options.txt and savegames.txt, each written back
+// in its own form unless it is there and could not be read whole.
+void ReadAndRewriteGameFiles();
+
 // Registers the window callbacks (also used by test drivers that wrap them).
 void RegisterCallbacks();
 

@@ -18,6 +18,7 @@
 static const int kMaxLinks = 40;                 // links followed from the path, as the system does
 static const int kMaxTempNames = 16;             // names tried when one is taken
 static const size_t kMaxKeptBytes = 1024 * 1024; // the largest old file an in-place write keeps
+static const int kMaxInPlaceOpens = 4;           // files put in the path's place during a write's wait
 static const char kTempInfix[] = ".tmp.";
 
 static AtomicWriteCalls sCalls = {};
@@ -50,6 +51,47 @@ static int CallCreate(const char* path, int flags, mode_t mode)
 static pid_t ProcessId()
 {
     return sCalls.processId ? sCalls.processId() : getpid();
+}
+
+static int CallLock(int fd, int operation)
+{
+    return sCalls.lock ? sCalls.lock(fd, operation) : flock(fd, operation);
+}
+
+static int sLockWaitMs = kGameFileLockWaitMs;
+
+void SetGameFileLockWaitForTesting(int milliseconds)
+{
+    sLockWaitMs = milliseconds < 0 ? kGameFileLockWaitMs : milliseconds;
+}
+
+static int64_t MonotonicMs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+GameFileLock LockGameFile(int fd, int operation)
+{
+    const int64_t deadline = MonotonicMs() + sLockWaitMs;
+    long pauseUs = 500; // doubled up to 50 ms: a write of these files takes a few
+    for (;;) {
+        if (CallLock(fd, operation | LOCK_NB) == 0)
+            return kGameFileLocked;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return kGameFileNoLocks;
+        int64_t left = deadline - MonotonicMs();
+        if (left <= 0)
+            return kGameFileBusy;
+        long pause = pauseUs < left * 1000 ? pauseUs : (long)(left * 1000);
+        timespec step = {pause / 1000000, (pause % 1000000) * 1000};
+        nanosleep(&step, nullptr);
+        if (pauseUs < 50000)
+            pauseUs *= 2;
+    }
 }
 
 // The folder part of path into out: "." when it has none, "/" for the root.
@@ -124,14 +166,12 @@ struct OldFile {
     mode_t mode; // permission bits
     uid_t owner;
     gid_t group;
-    dev_t device;
-    ino_t inode;
 };
 
 // Whether the file at path (links already followed) may be replaced.
 static bool MayReplace(const char* path, OldFile* old)
 {
-    *old = OldFile{false, 0, 0, 0, 0, 0};
+    *old = OldFile{false, 0, 0, 0};
     struct stat info;
     if (stat(path, &info) != 0)
         return errno == ENOENT; // a new file; anything else (a loop of links) is not known to be safe
@@ -140,7 +180,7 @@ static bool MayReplace(const char* path, OldFile* old)
         return false; // a chain of more links than are followed
     if (!S_ISREG(info.st_mode) || !CanOpen(path, O_RDWR))
         return false;
-    *old = OldFile{true, (mode_t)(info.st_mode & 07777), info.st_uid, info.st_gid, info.st_dev, info.st_ino};
+    *old = OldFile{true, (mode_t)(info.st_mode & 07777), info.st_uid, info.st_gid};
     return true;
 }
 
@@ -202,7 +242,7 @@ static void RemoveUnlessHeld(int folder, const char* name)
     struct stat opened, now;
     // A lock that cannot be had, for whatever reason (held, or no locks in
     // this folder), keeps the file.
-    if (fstat(fd, &opened) == 0 && SameFile(opened, seen) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (fstat(fd, &opened) == 0 && SameFile(opened, seen) && CallLock(fd, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened))
         unlinkat(folder, name, 0);
     close(fd);
@@ -243,7 +283,7 @@ static uint32_t TempNameNumber()
 static bool HoldTemp(int fd, const char* temp)
 {
     // Where the folder gives no locks, the write goes on unmarked.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    if (CallLock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return false;
     struct stat opened, named;
     return fstat(fd, &opened) == 0 && lstat(temp, &named) == 0 && SameFile(opened, named);
@@ -331,34 +371,48 @@ static bool WriteFromStart(int fd, const void* bytes, size_t length)
 }
 
 // Writes the bytes over the file itself, where a new file cannot take its
-// place; it keeps its owner, group and permissions. This cannot give what the rename gives: a crash or power loss part-way can
-// leave the file holding some of the new bytes over the old ones, and a reader
-// meanwhile may see such a mix. What it does give: the file is the same
-// regular file that was looked at (opened without truncation, following no
-// link), its old bytes are kept in memory, the new ones are written from the
-// start, the file is cut to their length and synced; when a write, the cut or
-// the sync fails, the old bytes are written back (as far as the disk lets)
-// and false is returned. A file larger than kMaxKeptBytes is not written.
-static bool WriteInPlace(const char* path, const OldFile& old, const void* bytes, size_t length)
+// place; it keeps its owner, group and permissions. This cannot give what
+// the rename gives: a crash or power loss part-way can leave the file holding
+// some of the new bytes over the old ones. What it does give: the file is the
+// regular file the path names once the write holds its exclusive lock
+// (opened without truncation, following no link; one put in its place while
+// the write waited is opened in its turn), so another write in place or a
+// reader never sees it half written; its old bytes are kept in memory, the
+// new ones are written from the start, the file is cut to their length and
+// synced; when a write, the cut or the sync fails, the old bytes are written
+// back (as far as the disk lets) and false is returned. A file larger than
+// kMaxKeptBytes is not written, nor one whose lock another copy held for the
+// whole wait.
+static bool WriteInPlace(const char* path, const void* bytes, size_t length)
 {
-    int fd = open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    int fd = -1;
     struct stat info;
-    char* kept = nullptr;
-    size_t keptLength = 0;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == old.device &&
-              info.st_ino == old.inode && (size_t)info.st_size <= kMaxKeptBytes;
-    if (ok) {
-        keptLength = (size_t)info.st_size;
-        kept = static_cast<char*>(malloc(keptLength + 1));
-        ok = kept && ReadAll(fd, kept, keptLength);
+    for (int opens = 0; fd < 0; opens++) {
+        if (opens == kMaxInPlaceOpens)
+            return false;
+        fd = open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat named;
+        if (LockGameFile(fd, LOCK_EX) == kGameFileBusy || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+            (size_t)info.st_size > kMaxKeptBytes || lstat(path, &named) != 0) {
+            close(fd);
+            return false;
+        }
+        if (!SameFile(named, info)) { // replaced while the write waited
+            close(fd);
+            fd = -1;
+        }
     }
+    size_t keptLength = (size_t)info.st_size;
+    char* kept = static_cast<char*>(malloc(keptLength + 1));
+    bool ok = kept && ReadAll(fd, kept, keptLength);
     if (ok && !WriteFromStart(fd, bytes, length)) {
         WriteFromStart(fd, kept, keptLength);
         ok = false;
     }
     free(kept);
+    // Closing lets the lock go, after the sync.
     if (close(fd) != 0)
         ok = false;
     return ok;
@@ -378,11 +432,11 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length)
     if (fd < 0) {
         // The folder takes no new file.
         bool refused = errno == EACCES || errno == EPERM || errno == EROFS;
-        return old.exists && refused && WriteInPlace(target, old, bytes, length);
+        return old.exists && refused && WriteInPlace(target, bytes, length);
     }
     if (old.exists && !TakeOwnerAndGroup(fd, old)) {
         DiscardTemp(fd, temp);
-        return WriteInPlace(target, old, bytes, length);
+        return WriteInPlace(target, bytes, length);
     }
     // The permissions after the owner: a change of owner clears set-id bits.
     if (!(!old.exists || fchmod(fd, old.mode) == 0) || !WriteAll(fd, bytes, length) ||
@@ -395,7 +449,7 @@ bool WriteFileAtomically(const char* path, const void* bytes, size_t length)
         // may still be written itself.
         bool refused = errno == EPERM || errno == EACCES;
         DiscardTemp(fd, temp);
-        return old.exists && refused && WriteInPlace(target, old, bytes, length);
+        return old.exists && refused && WriteInPlace(target, bytes, length);
     }
     // Closed only now: until the rename, the lock marks the temporary file as
     // a running write's. The bytes are synced already.

@@ -31,8 +31,21 @@
 // the folder takes no new file (EACCES, EPERM, EROFS), refuses the rename
 // (EPERM, EACCES: a sticky shared folder holding another player's file), or
 // the new file may not be given the old one's owner or group. A write in
-// place cut short by a crash or a kill can leave new bytes over old ones; on
-// a failure it sees, it writes the old bytes back.
+// place holds the file's exclusive lock (LockGameFile) from before it reads
+// the old bytes to after its sync, and the readers of the options and save
+// files hold the shared one while they read: two copies of the game writing
+// in place at once take turns, and a reader sees each write whole. A write
+// that cannot have the lock within the wait changes nothing and returns
+// false. What a lock cannot give: a write in place cut short by a crash or a
+// kill can leave new bytes over old ones; on a failure it sees, it writes the
+// old bytes back.
+//
+// On a network folder the locks hold across machines where the folder's lock
+// service works (NFS maps them to its byte-range locks). Where the folder
+// gives no locks at all, writes in place and reads go on unlocked, and two
+// machines writing in place at once can mix their bytes; on a folder mounted
+// with locks local to each machine (NFS's nolock), only the copies on one
+// machine take turns.
 //
 // On any failure no temporary file is left. One process writes one file at a
 // time (the game has one thread); two processes, or a write started inside
@@ -47,5 +60,22 @@ struct AtomicWriteCalls {
     int (*rename)(const char* from, const char* to);
     int (*create)(const char* path, int flags, mode_t mode); // the temporary file's open
     pid_t (*processId)();                                    // the <pid> of the temporary names
+    int (*lock)(int fd, int operation);                      // every flock, the readers' too
 };
 void SetAtomicWriteCalls(const AtomicWriteCalls* calls);
+
+// The lock that keeps a write in place apart from another one and from the
+// readers: a flock on the file itself, LOCK_SH to read, LOCK_EX to write in
+// place, held until fd is closed. It is waited for, polling, up to
+// kGameFileLockWaitMs: far longer than a write of these small files takes,
+// short enough that a copy of the game stopped while it holds the lock only
+// delays the others.
+enum GameFileLock {
+    kGameFileLocked,  // held
+    kGameFileNoLocks, // the file system gives no locks: go on unlocked
+    kGameFileBusy,    // another copy held it for the whole wait
+};
+const int kGameFileLockWaitMs = 5000;
+GameFileLock LockGameFile(int fd, int operation);
+// Test seam: the wait, in milliseconds; a negative value restores the default.
+void SetGameFileLockWaitForTesting(int milliseconds);

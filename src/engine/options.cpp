@@ -3,7 +3,6 @@
 #include "options.h"
 
 #include "atomic_file.h"
-#include "file_bytes.h"
 #include "platform/platform.h"
 #include "text_file_lines.h"
 
@@ -71,15 +70,9 @@ static void ApplyOptionLine(const char* line)
     gOptionLanguage[n] = '\0';
 }
 
-void ReadOptionsFrom(const char* path)
+bool ReadOptionsFrom(const char* path)
 {
-    FILE* f = OpenRegularFile(path, "r");
-    if (!f)
-        return;
-    char line[2048];
-    while (ReadGameTextLine(f, line, (int)sizeof line))
-        ApplyOptionLine(line);
-    fclose(f);
+    return ReadGameTextFile(path, ApplyOptionLine) != kGameTextUnread;
 }
 
 static bool FormatOptions(char* out, size_t size, int* length)
@@ -114,11 +107,10 @@ bool WriteOptionsTo(const char* path)
     return WriteFileAtomically(path, text, (size_t)length);
 }
 
-void ReadOptions()
+bool ReadOptions()
 {
     char path[4096];
-    if (PlatformFilePath(kOptionsFile, path, sizeof path))
-        ReadOptionsFrom(path);
+    return !PlatformFilePath(kOptionsFile, path, sizeof path) || ReadOptionsFrom(path);
 }
 
 void WriteOptions()

@@ -12,7 +12,10 @@ extern uint8_t gOptionAutoSave;       // the menus offer to continue the saved g
 extern char gOptionLanguage[256];     // zero-terminated language name
 
 // Reads options.txt into the globals; a missing file or key keeps the values.
-void ReadOptions();
+// False when the file is there but was not read whole (another copy of the
+// game held it for the whole wait, or a read failed): the start-up then does
+// not write it back.
+bool ReadOptions();
 
 // Writes the globals to options.txt. The old file is replaced only by a
 // complete new one, and only when it could be opened for reading and for
@@ -21,5 +24,5 @@ void ReadOptions();
 void WriteOptions();
 
 // The forms on a given path, for the tests and for ReadOptions/WriteOptions.
-void ReadOptionsFrom(const char* path);
+bool ReadOptionsFrom(const char* path);
 bool WriteOptionsTo(const char* path);

@@ -1,7 +1,12 @@
 // "key = value" lines of the options and save files.
 #include "text_file_lines.h"
 
+#include "atomic_file.h"
+#include "file_bytes.h"
+
+#include <cerrno>
 #include <cstring>
+#include <sys/file.h>
 
 bool IsBlank(char c)
 {
@@ -34,4 +39,21 @@ bool ReadGameTextLine(FILE* file, char* line, int size)
         return false;
     long left = kMaxGameTextFileBytes - at;
     return fgets(line, left < size - 1 ? (int)left + 1 : size, file) != nullptr;
+}
+
+GameTextRead ReadGameTextFile(const char* path, void (*apply)(const char* line))
+{
+    FILE* file = OpenRegularFile(path, "r");
+    if (!file)
+        return kGameTextAbsent;
+    if (LockGameFile(fileno(file), LOCK_SH) == kGameFileBusy) {
+        fclose(file);
+        return kGameTextUnread;
+    }
+    char line[2048];
+    while (ReadGameTextLine(file, line, (int)sizeof line))
+        apply(line);
+    bool failed = ferror(file) != 0;
+    fclose(file); // and the lock with it
+    return failed ? kGameTextUnread : kGameTextRead;
 }

@@ -14,6 +14,20 @@ const long kMaxGameTextFileBytes = 1L << 20;
 // it have been read. file is a regular file (its position is asked).
 bool ReadGameTextLine(FILE* file, char* line, int size);
 
+// How a read of one of those files went.
+enum GameTextRead {
+    kGameTextRead,   // read, as far as kMaxGameTextFileBytes
+    kGameTextAbsent, // nothing read: no such file, or none that can be opened as a regular file
+    kGameTextUnread, // there, but not read whole: another copy's write in place held it for the
+                     // whole wait, or a read failed part-way
+};
+
+// Opens the file, takes its shared lock (LockGameFile: no write in place of
+// another copy of the game is seen half done) and hands each piece of a line
+// to apply, as ReadGameTextLine gives them. An unread file is one the caller
+// must not write over: it holds what this run never saw.
+GameTextRead ReadGameTextFile(const char* path, void (*apply)(const char* line));
+
 // The blanks of scanf: space, tab, line feed, carriage return, vertical tab,
 // form feed.
 bool IsBlank(char c);

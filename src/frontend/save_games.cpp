@@ -5,7 +5,6 @@
 
 #include "atomic_file.h"
 #include "carousel.h"
-#include "file_bytes.h"
 #include "level_records.h"
 #include "menu.h"
 #include "picture_catalogue.h"
@@ -182,22 +181,18 @@ static void SetEmptySlots()
     }
 }
 
-void ReadSaveGamesFrom(const char* path)
+bool ReadSaveGamesFrom(const char* path)
 {
     const SaveGames backup = gSaveGames;
-    FILE* f = path ? OpenRegularFile(path, "r") : nullptr;
-    if (!f) {
+    GameTextRead read = path ? ReadGameTextFile(path, ApplySaveLine) : kGameTextAbsent;
+    if (read != kGameTextRead) {
+        gSaveGames = backup; // a read that failed part-way may have set some fields
         SetEmptySlots();
-        return;
+        return read != kGameTextUnread;
     }
-    char line[2048];
-    while (ReadGameTextLine(f, line, (int)sizeof line))
-        ApplySaveLine(line);
-    fclose(f);
-
     if (gSaveGames.version != kSaveVersion) {
         gSaveGames = backup;
-        return;
+        return true;
     }
     for (int i = 0; i < kSaveSlots; i++) {
         const SaveSlot& slot = gSaveGames.slots[i];
@@ -206,6 +201,7 @@ void ReadSaveGamesFrom(const char* path)
         if (SaveSlotCheck(&slot) != slot.check || !SaveSlotValuesInRange(&slot))
             gSaveGames.slots[i] = backup.slots[i];
     }
+    return true;
 }
 
 // The text of one field of every slot, each name bounded to its storage.
@@ -264,10 +260,10 @@ bool WriteSaveGamesTo(const char* path)
     return WriteFileAtomically(path, text, (size_t)n);
 }
 
-void ReadSaveGames()
+bool ReadSaveGames()
 {
     char path[4096];
-    ReadSaveGamesFrom(PlatformFilePath(kSaveFile, path, sizeof path) ? path : nullptr);
+    return ReadSaveGamesFrom(PlatformFilePath(kSaveFile, path, sizeof path) ? path : nullptr);
 }
 
 void WriteSaveGames()

@@ -33,8 +33,11 @@ extern SaveGames gSaveGames; // all zero at load
 // Reads savegames.txt into gSaveGames. A missing file gives empty slots
 // (names "none", shields "0000000"); a wrong version keeps everything as it
 // was; a slot whose check fails, or whose player count or difficulty is out
-// of range, keeps its state from before the read.
-void ReadSaveGames();
+// of range, keeps its state from before the read. A file that is there but
+// could not be read whole (another copy of the game held it for the whole
+// wait, or a read failed) gives empty slots and false: the start-up then
+// does not write over it.
+bool ReadSaveGames();
 // Recomputes the four checks and writes savegames.txt. The old file is
 // replaced only by a complete new one, and only when it could be opened for
 // reading and for writing; a failure keeps it and is silent.
@@ -62,5 +65,5 @@ int32_t SaveSlotCheck(const SaveSlot* slot);
 bool SaveSlotValuesInRange(const SaveSlot* slot);
 
 // The forms on a given path, for the tests and for Read/WriteSaveGames.
-void ReadSaveGamesFrom(const char* path);
+bool ReadSaveGamesFrom(const char* path);
 bool WriteSaveGamesTo(const char* path);

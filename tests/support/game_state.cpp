@@ -182,12 +182,14 @@ void ResetOptions()
 {
     AtStart().options.Restore();
     SetAtomicWriteCalls(nullptr);
+    SetGameFileLockWaitForTesting(-1);
 }
 void ResetRandom() { AtStart().random.Restore(); }
 void ResetSaveGames()
 {
     AtStart().saveGames.Restore();
     SetAtomicWriteCalls(nullptr);
+    SetGameFileLockWaitForTesting(-1);
 }
 
 void ResetShellTables()

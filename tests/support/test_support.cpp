@@ -5,6 +5,7 @@
 #include "sound.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -123,28 +124,60 @@ static int setgroups_none()
 
 int RunInChildWithin(int seconds, const std::function<int()>& body)
 {
+    return RunTogetherWithin(seconds, {body})[0];
+}
+
+std::vector<int> RunTogetherWithin(int seconds, const std::vector<std::function<int()>>& bodies)
+{
+    std::vector<int> results(bodies.size(), -1);
+    int start[2];
+    if (pipe2(start, O_CLOEXEC) != 0)
+        return results;
     fflush(stdout);
     fflush(stderr);
-    pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        int result = body();
-        fflush(stdout);
-        _exit(result < 0 || result > 254 ? 254 : result);
+    std::vector<pid_t> children;
+    for (const std::function<int()>& body : bodies) {
+        pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char go;
+            while (read(start[0], &go, 1) < 0 && errno == EINTR) {
+            } // returns when the parent closes its end
+            int result = body();
+            fflush(stdout);
+            _exit(result < 0 || result > 254 ? 254 : result);
+        }
+        children.push_back(child);
     }
-    for (int tick = 0; tick < seconds * 100; tick++) {
-        int status = 0;
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0)
-            return -1;
-        usleep(10000);
+    close(start[0]);
+    close(start[1]); // every child is forked: go
+    size_t running = 0;
+    for (pid_t child : children)
+        running += child > 0;
+    for (int tick = 0; tick < seconds * 100 && running > 0; tick++) {
+        for (size_t i = 0; i < children.size(); i++) {
+            int status = 0;
+            if (children[i] <= 0)
+                continue;
+            pid_t done = waitpid(children[i], &status, WNOHANG);
+            if (done == 0)
+                continue;
+            if (done == children[i])
+                results[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            children[i] = 0;
+            running--;
+        }
+        if (running > 0)
+            usleep(10000);
     }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -2;
+    for (size_t i = 0; i < children.size(); i++) {
+        if (children[i] > 0) {
+            kill(children[i], SIGKILL);
+            waitpid(children[i], nullptr, 0);
+            results[i] = -2;
+        }
+    }
+    return results;
 }
 
 int RunAsOrdinaryUser(const std::function<int()>& body)

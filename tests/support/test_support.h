@@ -44,6 +44,10 @@ int DrawsBetween(uint32_t from, uint32_t to);
 // the given seconds (it is then killed), so that a body that waits for ever,
 // say on a FIFO, fails its test in time.
 int RunInChildWithin(int seconds, const std::function<int()>& body);
+// The same for several bodies at once, each in a child of its own (two copies
+// of the game, say): they start together, once every child is there, and
+// the results come back in their order; the time limit is for all of them.
+std::vector<int> RunTogetherWithin(int seconds, const std::vector<std::function<int()>>& bodies);
 
 // Runs body in a child process as an ordinary user (root first drops to the
 // user nobody), so that file permissions act as they do for a player. Returns

@@ -6,6 +6,7 @@
 #include "atomic_file.h"
 #include "game_state.h"
 #include "test_support.h"
+#include "text_file_lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +35,8 @@ struct Seen {
     int renameError = 0;                                       // the rename fails with this
     std::function<void()> afterFirstWrite;                     // runs inside the first write
     std::function<void()> beforeRename;                        // runs inside the rename, before it
+    std::function<bool(int fd)> beforeLock; // runs before each lock until it returns true
+    std::function<void()> whenBusy;         // runs once a lock is found held by another
 };
 Seen sSeen;
 
@@ -115,6 +118,20 @@ int SeamCreate(const char* path, int flags, mode_t mode)
     return fd;
 }
 
+int SeamLock(int fd, int operation)
+{
+    if (sSeen.beforeLock && sSeen.beforeLock(fd))
+        sSeen.beforeLock = nullptr;
+    int result = flock(fd, operation);
+    if (result != 0 && errno == EWOULDBLOCK && sSeen.whenBusy) {
+        std::function<void()> run = std::move(sSeen.whenBusy);
+        sSeen.whenBusy = nullptr;
+        run();
+        errno = EWOULDBLOCK;
+    }
+    return result;
+}
+
 mode_t TypeOf(const std::string& path)
 {
     struct stat info;
@@ -143,7 +160,7 @@ protected:
     void SetUp() override
     {
         sSeen = Seen{};
-        static const AtomicWriteCalls calls = {SeamWrite, SeamFsync, SeamRename, SeamCreate, nullptr};
+        static const AtomicWriteCalls calls = {SeamWrite, SeamFsync, SeamRename, SeamCreate, nullptr, SeamLock};
         SetAtomicWriteCalls(&calls);
         path = dir.file("savegames.txt");
     }
@@ -204,7 +221,7 @@ TEST_F(AtomicWrite, TheBytesAreSyncedInANewFileOfTheWritesOwnBeforeTheRenameAndT
 TEST_F(AtomicWrite, FailedSyncOrRenameLeavesNothingBehind)
 {
     WriteWholeFile(path, "old");
-    static const AtomicWriteCalls failingSync = {nullptr, [](int) { return -1; }, nullptr, nullptr, nullptr};
+    static const AtomicWriteCalls failingSync = {nullptr, [](int) { return -1; }, nullptr, nullptr, nullptr, nullptr};
     SetAtomicWriteCalls(&failingSync);
     EXPECT_FALSE(Write("new"));
     static const AtomicWriteCalls failingRename = {nullptr, nullptr,
@@ -212,7 +229,7 @@ TEST_F(AtomicWrite, FailedSyncOrRenameLeavesNothingBehind)
                                                        errno = EXDEV;
                                                        return -1;
                                                    },
-                                                   nullptr, nullptr};
+                                                   nullptr, nullptr, nullptr};
     SetAtomicWriteCalls(&failingRename);
     EXPECT_FALSE(Write("new"));
     EXPECT_EQ(ReadWholeFile(path), "old");
@@ -234,7 +251,7 @@ TEST_F(AtomicWrite, AFailedSyncOfTheFolderIsReported)
             }
             return fsync(fd);
         },
-        nullptr, nullptr, nullptr};
+        nullptr, nullptr, nullptr, nullptr};
     SetAtomicWriteCalls(&failingFolderSync);
     EXPECT_FALSE(Write("new"));
     EXPECT_EQ(ReadWholeFile(path), "new");
@@ -347,7 +364,7 @@ TEST_F(AtomicWrite, TwoWritesAtOnceNeverShareATemporaryFile)
     };
     static const AtomicWriteCalls tenBytes = {
         [](int fd, const void* bytes, size_t length) { return SeamWrite(fd, bytes, std::min<size_t>(length, 10)); },
-        nullptr, nullptr, nullptr, nullptr};
+        nullptr, nullptr, nullptr, nullptr, nullptr};
     SetAtomicWriteCalls(&tenBytes);
     EXPECT_TRUE(Write(first));
     EXPECT_TRUE(secondWritten);
@@ -372,7 +389,7 @@ TEST_F(AtomicWrite, LeftoversOfKilledWritesAreClearedWhateverProcessIdTheyCarry)
                 raise(SIGKILL);
                 return n;
             },
-            nullptr, nullptr, nullptr, [] { return getppid(); }};
+            nullptr, nullptr, nullptr, [] { return getppid(); }, nullptr};
         SetAtomicWriteCalls(&killedInASandbox);
         Write("the saves of a write that was killed");
         return 0;
@@ -392,13 +409,40 @@ TEST_F(AtomicWrite, LeftoversOfKilledWritesAreClearedWhateverProcessIdTheyCarry)
     ASSERT_EQ(mkfifo(dir.file(fifo).c_str(), 0644), 0);
     ASSERT_EQ(mkdir(dir.file(folder).c_str(), 0755), 0);
     ASSERT_EQ(symlink(outside.c_str(), dir.file(link).c_str()), 0);
-    for (const std::string& name : {options, odd})
+    const std::string tail = own + "12.bak";
+    for (const std::string& name : {options, odd, tail})
         WriteWholeFile(dir.file(name), "x");
 
     ASSERT_TRUE(Write("fresh"));
     EXPECT_EQ(ReadWholeFile(path), "fresh");
     EXPECT_EQ(ReadWholeFile(outside), "linked");
-    EXPECT_EQ(ListFolder(dir.path()), Listing({"outside.txt", "savegames.txt", fifo, folder, link, options, odd}));
+    EXPECT_EQ(ListFolder(dir.path()),
+              Listing({"outside.txt", "savegames.txt", fifo, folder, link, options, odd, tail}));
+}
+
+// A clearing write holds a leftover open when its name comes to name another
+// write's temporary file (another clearing write removed the leftover, and a
+// new write took the same name): the running write's file is kept.
+TEST_F(AtomicWrite, ALeftoverWhoseNameComesToNameARunningWritesFileIsKept)
+{
+    WriteWholeFile(path, "old");
+    const std::string leftover = dir.file("savegames.txt.tmp.77.5"), running = dir.file("running");
+    WriteWholeFile(leftover, "a killed write's saves");
+    WriteWholeFile(running, "a running write's saves");
+    int held = open(running.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    sSeen.beforeLock = [&](int fd) {
+        if (PathOfFd(fd) != leftover)
+            return false;
+        EXPECT_EQ(rename(running.c_str(), leftover.c_str()), 0);
+        return true;
+    };
+    EXPECT_TRUE(Write("fresh"));
+    EXPECT_FALSE(sSeen.beforeLock) << "the clearing write never reached the leftover";
+    EXPECT_EQ(ReadWholeFile(path), "fresh");
+    EXPECT_EQ(ReadWholeFile(leftover), "a running write's saves");
+    close(held);
 }
 
 pid_t sUnseenPid = 0;
@@ -416,7 +460,7 @@ TEST_F(AtomicWrite, ATemporaryFileHeldByARunningWriteIsKept)
         _exit(0);
     ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
     sUnseenPid = ended;
-    static const AtomicWriteCalls unseen = {SeamWrite, nullptr, SeamRename, nullptr, [] { return sUnseenPid; }};
+    static const AtomicWriteCalls unseen = {SeamWrite, nullptr, SeamRename, nullptr, [] { return sUnseenPid; }, nullptr};
     SetAtomicWriteCalls(&unseen);
     WriteWholeFile(path, "old");
     const std::string stem = "savegames.txt\nsavegames.txt.tmp." + std::to_string(ended) + ".";
@@ -586,6 +630,128 @@ TEST_F(AtomicWrite, WhereTheFolderRefusesTheRenameTheFileIsWrittenInPlace)
         EXPECT_EQ(after.st_ino, before.st_ino) << c.error;
         EXPECT_EQ(ListFolder(dir.path()), "savegames.txt\n") << c.error;
     }
+}
+
+// A write in place takes the file's exclusive lock, waiting while another
+// copy of the game holds it: it writes once the lock is let go (into the file
+// the path then names, should a renamed file have taken the old one's place
+// meanwhile), and gives up, changing nothing, when the lock stays held for
+// the whole wait.
+TEST_F(AtomicWrite, AWriteInPlaceWaitsForTheFilesLock)
+{
+    struct Case {
+        const char* label;
+        bool letGo;    // the holder lets the lock go while the write waits
+        bool replaced; // ... after renaming a new file over the path
+    } cases[] = {
+        {"let go while the write waits", true, false},
+        {"replaced and let go while the write waits", true, true},
+        {"held for the whole wait", false, false},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(path, "the old saves");
+        int holder = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        sSeen = Seen{};
+        sSeen.createError = EACCES; // the folder takes no new file
+        SetGameFileLockWaitForTesting(c.letGo ? 60000 : 50);
+        bool waited = false;
+        sSeen.whenBusy = [&] {
+            waited = true;
+            if (c.replaced) {
+                WriteWholeFile(dir.file("another"), "another copy's saves");
+                EXPECT_EQ(rename(dir.file("another").c_str(), path.c_str()), 0);
+            }
+            if (c.letGo) {
+                close(holder);
+                holder = -1;
+            }
+        };
+        EXPECT_EQ(Write("new"), c.letGo) << c.label;
+        EXPECT_TRUE(waited) << c.label;
+        EXPECT_EQ(ReadWholeFile(path), c.letGo ? "new" : "the old saves") << c.label;
+        EXPECT_EQ(ListFolder(dir.path()), "savegames.txt\n") << c.label;
+        if (holder >= 0)
+            close(holder);
+    }
+}
+
+// The text of write number serial of a copy of the game; short and long in
+// turn, so that a write over a longer one, or two writes mixed, shows.
+std::string CopysSaves(int copy, int serial)
+{
+    std::string text = "copy " + std::to_string(copy) + " write " + std::to_string(serial) + "\n";
+    text.append(serial % 2 ? 1900 : 60, (char)('a' + copy));
+    return text + "\nend of copy " + std::to_string(copy) + " write " + std::to_string(serial) + "\n";
+}
+
+bool IsOneCopysSaves(const std::string& text, int* serial = nullptr)
+{
+    int copy = 0, n = 0;
+    if (sscanf(text.c_str(), "copy %d write %d", &copy, &n) != 2 || text != CopysSaves(copy, n))
+        return false;
+    if (serial)
+        *serial = n;
+    return true;
+}
+
+std::string sReadText;
+void GatherLine(const char* line)
+{
+    sReadText += line;
+}
+
+// Two copies of the game writing in place at once (here, in a folder that
+// takes no new file) take turns: no write fails, a reader reading all the
+// while sees every file whole, and the file ends as one copy's last write.
+// The copies' counts go into the test's folder.
+TEST_F(AtomicWrite, TwoWritesInPlaceAtOnceTakeTurnsAndAReaderSeesEachWhole)
+{
+    const int kWrites = 150;
+    WriteWholeFile(path, CopysSaves(0, 0));
+    auto copy = [&](int n) {
+        return [&, n] {
+            static const AtomicWriteCalls noNewFile = {nullptr, nullptr, nullptr,
+                                                       [](const char*, int, mode_t) {
+                                                           errno = EACCES;
+                                                           return -1;
+                                                       },
+                                                       nullptr, nullptr};
+            SetAtomicWriteCalls(&noNewFile);
+            int failed = 0;
+            for (int serial = 1; serial <= kWrites; serial++) {
+                std::string text = CopysSaves(n, serial);
+                failed += !WriteFileAtomically(path.c_str(), text.data(), text.size());
+            }
+            WriteWholeFile(dir.file("copy" + std::to_string(n) + ".failed"), std::to_string(failed));
+            return 0;
+        };
+    };
+    auto reader = [&] {
+        int reads = 0, torn = 0, unread = 0;
+        while (reads == 0 || !FileExists(dir.file("copy1.failed")) || !FileExists(dir.file("copy2.failed"))) {
+            sReadText.clear();
+            GameTextRead read = ReadGameTextFile(path.c_str(), GatherLine);
+            unread += read == kGameTextUnread;
+            reads += read != kGameTextUnread;
+            torn += read != kGameTextUnread && !IsOneCopysSaves(sReadText);
+        }
+        WriteWholeFile(dir.file("reader.counts"), std::to_string(reads) + " " + std::to_string(torn) + " " +
+                                                      std::to_string(unread));
+        return 0;
+    };
+    EXPECT_EQ(RunTogetherWithin(100, {copy(1), copy(2), reader}), std::vector<int>({0, 0, 0}));
+    EXPECT_EQ(ReadWholeFile(dir.file("copy1.failed")), "0");
+    EXPECT_EQ(ReadWholeFile(dir.file("copy2.failed")), "0");
+    int reads = 0, torn = -1, unread = -1;
+    EXPECT_EQ(sscanf(ReadWholeFile(dir.file("reader.counts")).c_str(), "%d %d %d", &reads, &torn, &unread), 3);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(unread, 0);
+    int serial = 0;
+    EXPECT_TRUE(IsOneCopysSaves(ReadWholeFile(path), &serial));
+    EXPECT_EQ(serial, kWrites);
 }
 
 const uid_t kNobody = 65534;      // the player the tests run as

@@ -223,14 +223,15 @@ TEST_F(OptionFiles, SpecialFilesReadAsMissingAndAreNotReplaced)
 }
 
 // A huge options file (here 4 GB, sparse) is read no further than a size far
-// beyond any the game writes; what lies past it is ignored, and the file is
-// then rewritten in its few lines.
+// beyond any the game writes; what lies past it is ignored, a line across it
+// too, and the file is then rewritten in its few lines.
 TEST_F(OptionFiles, AHugeFileIsReadOnlyAsFarAsTheGameCouldHaveWrittenIt)
 {
     TempDir dir;
     const std::string path = dir.file("options.txt");
     WriteWholeFile(path, "gOptionWaves = 0\n");
-    ASSERT_TRUE(WriteFarIntoSparseFile(path, 1L << 20, "\ngOptionMipMap = 1\n", 4LL << 30)); // just past what is read
+    // The mip-map line starts 10 bytes before the end of what is read.
+    ASSERT_TRUE(WriteFarIntoSparseFile(path, (1L << 20) - 11, "\ngOptionMipMap = 1\ngOptionVoicesOn = 0\n", 4LL << 30));
     ReadOptionsFrom(path.c_str());
     ExpectOptions({0, 0, 1, 1, 0, 1, "English"}, "huge");
     ASSERT_TRUE(WriteOptionsTo(path.c_str()));

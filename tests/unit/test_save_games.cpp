@@ -10,10 +10,15 @@
 #include "menu.h"
 #include "picture_catalogue.h"
 #include "player.h"
+#include "atomic_file.h"
+#include "options.h"
 #include "save_games.h"
+#include "startup.h"
 #include "test_support.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -376,6 +381,101 @@ TEST_F(SaveFiles, ARepeatedShieldsLineLeavesNoHiddenBytes)
     EXPECT_STREQ(slot.shields, "12");
     for (int i = 2; i < 8; i++)
         EXPECT_EQ(slot.shields[i], 0) << i;
+}
+
+// Another copy of the game writing both files in place holds them for the
+// whole of the start-up's wait: the start-up reads neither and writes neither
+// over (their games and settings were never seen); once they are let go, the
+// next start-up reads them and writes them back in the game's own form.
+TEST_F(SaveFiles, AStartUpWhileAnotherCopyHoldsTheFilesLeavesThemAsTheyAre)
+{
+    TempDir dir(true);
+    const std::string saves = FileWithSlot0(GameSlot(2, 1, "1200000"), dir.file("savegames.txt"));
+    const std::string options = "gOptionWaves = 0\n";
+    WriteWholeFile("options.txt", options);
+    int held[2];
+    for (int i = 0; i < 2; i++) {
+        held[i] = open(i == 0 ? "options.txt" : "savegames.txt", O_RDWR | O_CLOEXEC);
+        ASSERT_GE(held[i], 0);
+        ASSERT_EQ(flock(held[i], LOCK_EX | LOCK_NB), 0);
+    }
+    SetGameFileLockWaitForTesting(50);
+    gSaveGames = SaveGames{};
+    ReadAndRewriteGameFiles();
+    EXPECT_EQ(ReadWholeFile("savegames.txt"), saves);
+    EXPECT_EQ(ReadWholeFile("options.txt"), options);
+    EXPECT_EQ(gSaveGames.slots[0].players, 0); // nothing to continue in this run
+    EXPECT_EQ(gOptionWaves, 1);
+
+    for (int fd : held)
+        close(fd);
+    ReadAndRewriteGameFiles();
+    EXPECT_EQ(gSaveGames.slots[0].players, 2);
+    EXPECT_EQ(gOptionWaves, 0);
+    EXPECT_EQ(ReadWholeFile("savegames.txt"), saves);
+    EXPECT_NE(ReadWholeFile("options.txt").find("This is the options file"), std::string::npos);
+}
+
+// Two copies of the game saving at once, as two children of a family do, in
+// a folder where the file's group is one the player is not in, so that each
+// save is written in place: while a third copy reads the file all the while,
+// every save lands whole and every reading finds one copy's game.
+TEST_F(SaveFiles, TwoCopiesSavingInPlaceAtOnceKeepTheGame)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file a group its player is not in";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const std::string path = dir.file("savegames.txt");
+    FileWithSlot0(GameSlot(1, 0, "1000000"), path);
+    const gid_t kFamily = 4242;
+    ASSERT_EQ(chown(path.c_str(), 65534, kFamily), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    const int kSaves = 100;
+    auto copy = [&](int players) {
+        return [&, players] {
+            int failed = 0;
+            for (int n = 1; n <= kSaves; n++) {
+                gSaveGames.slots[0] = GameSlot(players, n % 3, players == 1 ? "1000000" : "1234567");
+                if (players == 2) // a longer save: a write over it, or mixed with it, shows
+                    snprintf(gSaveGames.slots[0].pName2, kSaveNameSize, "player_%0200d", n);
+                failed += !WriteSaveGamesTo(path.c_str());
+            }
+            WriteWholeFile(dir.file("copy" + std::to_string(players) + ".failed"), std::to_string(failed));
+            return 0;
+        };
+    };
+    auto reader = [&] {
+        int reads = 0, lost = 0;
+        while (reads == 0 || !FileExists(dir.file("copy1.failed")) || !FileExists(dir.file("copy2.failed"))) {
+            gSaveGames = SaveGames{};
+            ReadSaveGamesFrom(path.c_str());
+            const SaveSlot& slot = gSaveGames.slots[0];
+            bool whole = (slot.players == 1 && strcmp(slot.shields, "1000000") == 0) ||
+                         (slot.players == 2 && strcmp(slot.shields, "1234567") == 0);
+            reads++;
+            lost += !whole;
+
+        }
+        WriteWholeFile(dir.file("reader.counts"), std::to_string(reads) + " " + std::to_string(lost));
+        return 0;
+    };
+    EXPECT_EQ(RunAsOrdinaryUser([&] {
+                  return RunTogetherWithin(50, {copy(1), copy(2), reader}) == std::vector<int>({0, 0, 0}) ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(ReadWholeFile(dir.file("copy1.failed")), "0");
+    EXPECT_EQ(ReadWholeFile(dir.file("copy2.failed")), "0");
+    int reads = 0, lost = -1;
+    EXPECT_EQ(sscanf(ReadWholeFile(dir.file("reader.counts")).c_str(), "%d %d", &reads, &lost), 2);
+    EXPECT_EQ(lost, 0) << "of " << reads << " readings";
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // written in place
+    gSaveGames = SaveGames{};
+    ReadSaveGamesFrom(path.c_str());
+    EXPECT_GT(gSaveGames.slots[0].players, 0);
 }
 
 TEST_F(SaveGamesTest, StoringTheGameInProgress)
