@@ -18,7 +18,6 @@
 static const int kMaxLinks = 40;                 // links followed from the path, as the system does
 static const int kMaxTempNames = 16;             // names tried when one is taken
 static const size_t kMaxKeptBytes = 1024 * 1024; // the largest old file an in-place write keeps
-static const int kMaxInPlaceOpens = 4;           // files put in the path's place during a write's wait
 static const char kTempInfix[] = ".tmp.";
 
 static AtomicWriteCalls sCalls = {};
@@ -72,9 +71,9 @@ static int64_t MonotonicMs()
     return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-GameFileLock LockGameFile(int fd, int operation)
+// The lock, waited for until the deadline (in MonotonicMs).
+static GameFileLock LockGameFileBy(int fd, int operation, int64_t deadline)
 {
-    const int64_t deadline = MonotonicMs() + sLockWaitMs;
     long pauseUs = 500; // doubled up to 50 ms: a write of these files takes a few
     for (;;) {
         if (CallLock(fd, operation | LOCK_NB) == 0)
@@ -92,6 +91,11 @@ GameFileLock LockGameFile(int fd, int operation)
         if (pauseUs < 50000)
             pauseUs *= 2;
     }
+}
+
+GameFileLock LockGameFile(int fd, int operation)
+{
+    return LockGameFileBy(fd, operation, MonotonicMs() + sLockWaitMs);
 }
 
 // The folder part of path into out: "." when it has none, "/" for the root.
@@ -370,39 +374,52 @@ static bool WriteFromStart(int fd, const void* bytes, size_t length)
            ftruncate(fd, (off_t)length) == 0 && CallFsync(fd) == 0;
 }
 
+// Opens the file the path names for a write in place, holding its exclusive
+// lock: a file put in the path's place while the write waited for the lock
+// (another copy's write by rename) is opened in its turn, for as long as the
+// wait lasts. -1 when it cannot be opened or locked.
+static int OpenLockedForWriting(const char* path, struct stat* info)
+{
+    const int64_t deadline = MonotonicMs() + sLockWaitMs;
+    for (;;) {
+        int fd = open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat named;
+        if (LockGameFileBy(fd, LOCK_EX, deadline) == kGameFileBusy || fstat(fd, info) != 0 ||
+            lstat(path, &named) != 0) {
+            close(fd);
+            return -1;
+        }
+        if (SameFile(named, *info))
+            return fd;
+        close(fd);
+        if (MonotonicMs() >= deadline)
+            return -1;
+    }
+}
+
 // Writes the bytes over the file itself, where a new file cannot take its
 // place; it keeps its owner, group and permissions. This cannot give what
 // the rename gives: a crash or power loss part-way can leave the file holding
 // some of the new bytes over the old ones. What it does give: the file is the
 // regular file the path names once the write holds its exclusive lock
-// (opened without truncation, following no link; one put in its place while
-// the write waited is opened in its turn), so another write in place or a
-// reader never sees it half written; its old bytes are kept in memory, the
-// new ones are written from the start, the file is cut to their length and
-// synced; when a write, the cut or the sync fails, the old bytes are written
-// back (as far as the disk lets) and false is returned. A file larger than
-// kMaxKeptBytes is not written, nor one whose lock another copy held for the
-// whole wait.
+// (opened without truncation, following no link), so another write in place
+// or a reader never sees it half written; its old bytes are kept in memory,
+// the new ones are written from the start, the file is cut to their length
+// and synced; when a write, the cut or the sync fails, the old bytes are
+// written back (as far as the disk lets) and false is returned. A file larger
+// than kMaxKeptBytes is not written, nor one whose lock another copy held for
+// the whole wait.
 static bool WriteInPlace(const char* path, const void* bytes, size_t length)
 {
-    int fd = -1;
     struct stat info;
-    for (int opens = 0; fd < 0; opens++) {
-        if (opens == kMaxInPlaceOpens)
-            return false;
-        fd = open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat named;
-        if (LockGameFile(fd, LOCK_EX) == kGameFileBusy || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-            (size_t)info.st_size > kMaxKeptBytes || lstat(path, &named) != 0) {
-            close(fd);
-            return false;
-        }
-        if (!SameFile(named, info)) { // replaced while the write waited
-            close(fd);
-            fd = -1;
-        }
+    int fd = OpenLockedForWriting(path, &info);
+    if (fd < 0)
+        return false;
+    if (!S_ISREG(info.st_mode) || (size_t)info.st_size > kMaxKeptBytes) {
+        close(fd);
+        return false;
     }
     size_t keptLength = (size_t)info.st_size;
     char* kept = static_cast<char*>(malloc(keptLength + 1));

@@ -1,13 +1,26 @@
 // Benchmark and stress run of the options and save files' writer: writes
 // killed at random moments, and several copies of the game writing one file
-// at once while a reader watches it. Every file seen must be whole.
+// at once while a reader watches it. Every file a reader sees must be whole.
 //
-//   bench_atomic_writes kills [rounds] [folder]           start-ups killed mid-write
-//   bench_atomic_writes sandboxed-kills [rounds] [folder] the same, each start-up in a pid
-//                                                         namespace of its own (root only),
-//                                                         so that every one has process id 1
-//   bench_atomic_writes copies [copies] [writes] [folder] copies writing at once, half of them
-//                                                         sandboxed when run as root
+//   bench_atomic_writes kills [rounds] [folder]            start-ups killed mid-write
+//   bench_atomic_writes sandboxed-kills [rounds] [folder]  the same, each start-up in a pid
+//                                                          namespace of its own (root only),
+//                                                          so that every one has process id 1
+//   bench_atomic_writes in-place-kills [rounds] [folder]   start-ups writing in place, killed
+//                                                          mid-write: a kill part-way through
+//                                                          a write in place can leave a mix,
+//                                                          which the run counts
+//   bench_atomic_writes copies [copies] [writes] [folder]  copies writing at once, half of them
+//                                                          sandboxed when run as root
+//   bench_atomic_writes in-place-copies [copies] [writes] [folder]
+//                                                          the same, the odd copies writing in
+//                                                          place, the even ones by rename
+//
+// Writes in place are the real ones when run as root: those copies run as the
+// user nobody, and the file's group is one nobody is not in, so the new file
+// could not keep it. Otherwise the folder is made to take no new file through
+// the writer's seam. Without a folder argument the run makes its own under
+// TMPDIR (or /tmp) and removes it at the end.
 #include "atomic_file.h"
 
 #include <chrono>
@@ -15,12 +28,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
+#include <grp.h>
+#include <ftw.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +52,7 @@ std::string Contents(int copy, long serial)
     return text;
 }
 
+// The file's bytes as the game's readers read it, under its shared lock.
 std::string ReadAll(const std::string& path, bool* exists)
 {
     std::string bytes;
@@ -42,12 +60,42 @@ std::string ReadAll(const std::string& path, bool* exists)
     *exists = fd >= 0;
     if (fd < 0)
         return bytes;
+    LockGameFile(fd, LOCK_SH);
     char buffer[8192];
     ssize_t n;
     while ((n = read(fd, buffer, sizeof buffer)) > 0)
         bytes.append(buffer, (size_t)n);
     close(fd);
     return bytes;
+}
+
+const uid_t kNobody = 65534;
+const gid_t kFamily = 4242; // a group nobody is not in
+
+// Gives the file a group its in-place writers are not in (as root), so that
+// their new files could not keep it.
+bool PrepareInPlace(const std::string& folder, const std::string& path)
+{
+    if (geteuid() != 0)
+        return true;
+    return chmod(folder.c_str(), 0777) == 0 && chown(path.c_str(), kNobody, kFamily) == 0 &&
+           chmod(path.c_str(), 0666) == 0;
+}
+
+// Makes this process's writes go in place: as the user nobody when run as
+// root, else through a folder that takes no new file.
+bool WriteInPlaceFromNowOn()
+{
+    if (geteuid() == 0)
+        return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+    static const AtomicWriteCalls noNewFile = {nullptr, nullptr, nullptr,
+                                               [](const char*, int, mode_t) {
+                                                   errno = EACCES;
+                                                   return -1;
+                                               },
+                                               nullptr, nullptr};
+    SetAtomicWriteCalls(&noNewFile);
+    return true;
 }
 
 // Whether the bytes are exactly one write's text (or the first text made).
@@ -85,7 +133,7 @@ double Seconds(std::chrono::steady_clock::time_point since)
     }
 }
 
-int Kills(int rounds, const std::string& folder, bool sandboxed)
+int Kills(int rounds, const std::string& folder, bool sandboxed, bool inPlace)
 {
     const std::string path = folder + "/savegames.txt";
     std::string first = Contents(0, 0);
@@ -93,6 +141,8 @@ int Kills(int rounds, const std::string& folder, bool sandboxed)
         fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
+    if (inPlace && !PrepareInPlace(folder, path))
+        return 1;
     srand(12345);
     int torn = 0, missing = 0, mostLeftovers = 0, leftBehind = 0;
     auto start = std::chrono::steady_clock::now();
@@ -112,6 +162,8 @@ int Kills(int rounds, const std::string& folder, bool sandboxed)
             } else {
                 writer = getpid();
             }
+            if (inPlace && !WriteInPlaceFromNowOn())
+                _exit(3);
             (void)!write(report[1], &writer, sizeof writer);
             if (!sandboxed)
                 WriteForEver(path, round);
@@ -141,18 +193,21 @@ int Kills(int rounds, const std::string& folder, bool sandboxed)
     int before = CountLeftovers(folder);
     std::string last = Contents(0, 1);
     bool written = WriteFileAtomically(path.c_str(), last.data(), last.size());
-    printf("%d %sstart-ups killed mid-write in %.1f s: %d files torn or empty, %d missing; "
+    printf("%d %s%sstart-ups killed mid-write in %.1f s: %d files torn or empty, %d missing; "
            "leftovers after %d kills, at most %d at once, %d before the next write, %d after it (%s)\n",
-           rounds, sandboxed ? "sandboxed " : "", seconds, torn, missing, leftBehind, mostLeftovers, before,
-           CountLeftovers(folder), written ? "written" : "NOT WRITTEN");
-    return torn || missing || !written || CountLeftovers(folder) != 0;
+           rounds, sandboxed ? "sandboxed " : "", inPlace ? "in-place " : "", seconds, torn, missing,
+           leftBehind, mostLeftovers, before, CountLeftovers(folder), written ? "written" : "NOT WRITTEN");
+    // A kill part-way through a write in place may leave a mix: counted, not a failure.
+    return (torn && !inPlace) || missing || !written || CountLeftovers(folder) != 0;
 }
 
-int Copies(int copies, long writes, const std::string& folder)
+int Copies(int copies, long writes, const std::string& folder, bool inPlace)
 {
     const std::string path = folder + "/savegames.txt";
     std::string first = Contents(0, 0);
     if (!WriteFileAtomically(path.c_str(), first.data(), first.size()))
+        return 1;
+    if (inPlace && !PrepareInPlace(folder, path))
         return 1;
     bool root = geteuid() == 0;
     int results[2];
@@ -164,7 +219,10 @@ int Copies(int copies, long writes, const std::string& folder)
         pids[copy] = fork();
         if (pids[copy] != 0)
             continue;
-        // Half the copies each in a sandbox of its own, as process id 1.
+        // Half the copies each in a sandbox of its own, as process id 1; or
+        // writing in place.
+        if (inPlace && copy % 2 == 1 && !WriteInPlaceFromNowOn())
+            _exit(3);
         bool sandboxed = root && copy % 2 == 0 && unshare(CLONE_NEWPID) == 0;
         pid_t writer = sandboxed ? fork() : 0;
         if (writer > 0) {
@@ -213,12 +271,18 @@ int Copies(int copies, long writes, const std::string& folder)
     std::string bytes = ReadAll(path, &exists);
     torn = exists && !IsWhole(bytes);
     missing = !exists;
-    printf("%d copies (%s) wrote %ld times each in %.1f s: %ld writes failed, %ld copies reported; "
+    printf("%d copies (%s%s) wrote %ld times each in %.1f s: %ld writes failed, %ld copies reported; "
            "reader %s; last file %s; %d leftovers\n",
-           copies, root ? "half of them sandboxed" : "none sandboxed", writes, seconds, failed, got,
+           copies, root ? "half of them sandboxed" : "none sandboxed", inPlace ? ", the other half in place" : "",
+           writes, seconds, failed, got,
            readerFailed ? "SAW A TORN OR MISSING FILE" : "saw every file whole",
            torn || missing ? "TORN" : "whole", CountLeftovers(folder));
     return readerFailed || torn || missing || failed != 0 || CountLeftovers(folder) != 0;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, FTW*)
+{
+    return remove(path);
 }
 
 } // namespace
@@ -226,23 +290,27 @@ int Copies(int copies, long writes, const std::string& folder)
 int main(int argc, char** argv)
 {
     std::string mode = argc > 1 ? argv[1] : "kills";
-    char folder[] = "/tmp/kips-writes-XXXXXX";
-    std::string where;
-    if (mode == "copies") {
-        where = argc > 4 ? argv[4] : "";
-    } else {
-        where = argc > 3 ? argv[3] : "";
-    }
+    bool copies = mode == "copies" || mode == "in-place-copies";
+    bool inPlace = mode.compare(0, 9, "in-place-") == 0;
+    std::string where = argc > (copies ? 4 : 3) ? argv[copies ? 4 : 3] : "";
+    std::string made;
     if (where.empty()) {
-        if (!mkdtemp(folder))
+        const char* tmp = getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kips-writes-XXXXXX";
+        if (!mkdtemp(&pattern[0])) {
+            perror(pattern.c_str());
             return 1;
-        where = folder;
+        }
+        where = made = pattern;
     }
     int result;
-    if (mode == "copies")
-        result = Copies(argc > 2 ? atoi(argv[2]) : 4, argc > 3 ? atol(argv[3]) : 1000, where);
+    if (copies)
+        result = Copies(argc > 2 ? atoi(argv[2]) : 4, argc > 3 ? atol(argv[3]) : 1000, where, inPlace);
     else
-        result = Kills(argc > 2 ? atoi(argv[2]) : 1000, where, mode == "sandboxed-kills");
-    printf("folder: %s\n", where.c_str());
+        result = Kills(argc > 2 ? atoi(argv[2]) : 1000, where, mode == "sandboxed-kills", inPlace);
+    if (made.empty())
+        printf("folder: %s\n", where.c_str());
+    else
+        nftw(made.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     return result;
 }
