@@ -10,7 +10,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <unordered_set>
 
 CharacterImage* gPlayerImages[kMaxCharacterImages];
 int32_t gNumPlayerImages = 0;
@@ -56,10 +58,13 @@ static const char* UnusableName(const char* fileName)
     return nullptr;
 }
 
-// Pictures refused because their catalogue was full, since the last clearing:
-// the rebuild prints one line for each catalogue, not one for each picture.
-static int32_t sPlayerImagesSkipped = 0;
-static int32_t sBoardImagesSkipped = 0;
+// The base names of the pictures refused because their catalogue was full,
+// since the last clearing: the rebuild prints one line for each catalogue,
+// not one for each picture, and a picture listed twice (player_Mum.jpg and
+// player_Mum.JPG) is one picture.
+typedef std::unordered_set<std::string> SkippedNames;
+static SkippedNames sPlayerImagesSkipped;
+static SkippedNames sBoardImagesSkipped;
 
 // A transparency mask, not a picture: a name ending in "_mask.jpg", the
 // extension in any letter case, as the picture loader finds masks (a
@@ -76,7 +81,7 @@ static bool IsMaskName(const char* fileName, size_t length)
            strncasecmp(extension, kExtension, extensionLength) == 0;
 }
 
-static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, const char* fileName,
+static void AddImage(CharacterImage** images, int32_t* count, SkippedNames* skipped, const char* fileName,
                      bool player)
 {
     if (!fileName)
@@ -102,7 +107,7 @@ static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, 
         if (strcmp(images[i]->baseName, baseName) == 0)
             return;
     if (*count >= kMaxCharacterImages) {
-        (*skipped)++;
+        skipped->insert(baseName);
         return;
     }
 
@@ -145,8 +150,8 @@ void ClearCharacterImages()
     }
     gNumPlayerImages = 0;
     gNumBoardImages = 0;
-    sPlayerImagesSkipped = 0;
-    sBoardImagesSkipped = 0;
+    sPlayerImagesSkipped.clear();
+    sBoardImagesSkipped.clear();
 }
 
 static void VisitPlayerFile(const char* name, void*)
@@ -195,11 +200,11 @@ void Menu::ScanCharacterImages()
     AddBoardImage("board_Jet_2.jpg");
     ListFolder("player_", ".jpg", VisitPlayerFile);
     ListFolder("board_", ".jpg", VisitBoardFile);
-    if (sPlayerImagesSkipped > 0)
-        printf("too many player pictures: %d skipped, the catalogue holds %d\n", (int)sPlayerImagesSkipped,
+    if (!sPlayerImagesSkipped.empty())
+        printf("too many player pictures: %zu skipped, the catalogue holds %d\n", sPlayerImagesSkipped.size(),
                kMaxCharacterImages);
-    if (sBoardImagesSkipped > 0)
-        printf("too many board pictures: %d skipped, the catalogue holds %d\n", (int)sBoardImagesSkipped,
+    if (!sBoardImagesSkipped.empty())
+        printf("too many board pictures: %zu skipped, the catalogue holds %d\n", sBoardImagesSkipped.size(),
                kMaxCharacterImages);
     ClampPlayerChoices(gPlayer1);
     ClampPlayerChoices(gPlayer2);

@@ -157,6 +157,10 @@ TEST_F(Catalogue, PicturesBeyondTheCatalogueAreCountedInOneLine)
         sFolder.push_back("player_" + std::to_string(i) + ".jpg");
     for (int i = 0; i < kMaxCharacterImages; i++)
         sFolder.push_back("board_" + std::to_string(i) + ".jpg");
+    // A camera's twins of pictures already skipped, and of one in the
+    // catalogue: a picture is one base name, counted once.
+    for (const char* twin : {"player_1000.JPG", "player_5.JPG", "board_999.JPG"})
+        sFolder.push_back(twin);
     // The lines that say "skipped", in their order.
     auto skippedLines = [](const std::string& out) {
         std::string lines;
