@@ -10,6 +10,8 @@
 //                                                         sandboxed when run as root
 #include "atomic_file.h"
 
+#include "bench_folder.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -226,23 +228,25 @@ int Copies(int copies, long writes, const std::string& folder)
 int main(int argc, char** argv)
 {
     std::string mode = argc > 1 ? argv[1] : "kills";
-    char folder[] = "/tmp/kips-writes-XXXXXX";
-    std::string where;
+    std::string where, own;
     if (mode == "copies") {
         where = argc > 4 ? argv[4] : "";
     } else {
         where = argc > 3 ? argv[3] : "";
     }
+    // Without a folder given, one of the bench's own, removed at the end.
     if (where.empty()) {
-        if (!mkdtemp(folder))
+        own = where = MakeBenchFolder("kips-writes");
+        if (where.empty())
             return 1;
-        where = folder;
     }
     int result;
     if (mode == "copies")
         result = Copies(argc > 2 ? atoi(argv[2]) : 4, argc > 3 ? atol(argv[3]) : 1000, where);
     else
         result = Kills(argc > 2 ? atoi(argv[2]) : 1000, where, mode == "sandboxed-kills");
-    printf("folder: %s\n", where.c_str());
+    if (own.empty())
+        printf("folder: %s\n", where.c_str());
+    RemoveBenchFolder(own);
     return result;
 }
