@@ -429,6 +429,8 @@ TEST_F(TextureGl, APictureThatGivesNoPixelsAfterAGoodOneLeavesNoImage)
     }
     gOptionMipMap = 0;
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    free(gTextureTable[5].pixels);
+    gTextureTable[5].pixels = nullptr;
 }
 
 // The built data set's pictures on screen: skipped until they exist.
