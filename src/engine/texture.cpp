@@ -249,7 +249,8 @@ void BindTexture(int id, bool upload)
     TextureEntry* row = FindRow(id);
     if (!row)
         return;
-    if (row->glName == 0) {
+    bool fresh = row->glName == 0;
+    if (fresh) {
         GLuint name = 0;
         glGenTextures(1, &name);
         row->glName = name;
@@ -259,6 +260,18 @@ void BindTexture(int id, bool upload)
     if (!upload)
         return;
     if (!row->pixels) {
+        // No picture: the texture object must hold none either, or whatever
+        // binds it later and turns texturing on itself (the rider and its
+        // board do) draws the picture the row had before. A fresh object
+        // holds no image and draws untextured.
+        if (!fresh) {
+            GLuint name = row->glName;
+            glDeleteTextures(1, &name);
+            name = 0;
+            glGenTextures(1, &name);
+            row->glName = name;
+            glBindTexture(GL_TEXTURE_2D, name);
+        }
         glDisable(GL_TEXTURE_2D);
         return;
     }

@@ -42,7 +42,8 @@ void SetTextureFile(int id, const char* name);
 
 // Binds the row's texture to GL_TEXTURE_2D, uploading it when asked or on
 // first use. Does not enable texturing (an upload does; an upload of a row
-// without pixels disables it). Ids outside 1 to 118 do nothing.
+// without pixels disables it and leaves the row a texture object without an
+// image, which draws untextured). Ids outside 1 to 118 do nothing.
 void BindTexture(int id, bool upload);
 
 // Writes each given output for an id 0 to 118 and returns true; otherwise

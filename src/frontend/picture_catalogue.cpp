@@ -10,7 +10,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <unordered_set>
 
 CharacterImage* gPlayerImages[kMaxCharacterImages];
 int32_t gNumPlayerImages = 0;
@@ -41,6 +43,10 @@ void SetCatalogueFolderLister(CatalogueFolderLister lister)
 // File names are handled in a 256-byte buffer: longer ones are not added.
 static const size_t kMaxFileName = 255;
 
+// The folder's pictures for each catalogue: their names begin with these.
+static const char kPlayerPrefix[] = "player_";
+static const char kBoardPrefix[] = "board_";
+
 // Why a listed name cannot be a catalogue entry, or null when it can. The
 // save file's words are separated by blanks, so a name with a blank would
 // not survive it; a name is loaded as "textures/" + name, so it must not step
@@ -56,27 +62,34 @@ static const char* UnusableName(const char* fileName)
     return nullptr;
 }
 
-// Pictures refused because their catalogue was full, since the last clearing:
-// the rebuild prints one line for each catalogue, not one for each picture.
-static int32_t sPlayerImagesSkipped = 0;
-static int32_t sBoardImagesSkipped = 0;
+// The base names of the pictures refused because their catalogue was full,
+// since the last clearing: the rebuild prints one line for each catalogue,
+// not one for each picture, and a picture listed twice (player_Mum.jpg and
+// player_Mum.JPG) is one picture.
+typedef std::unordered_set<std::string> SkippedNames;
+static SkippedNames sPlayerImagesSkipped;
+static SkippedNames sBoardImagesSkipped;
 
 // A transparency mask, not a picture: a name ending in "_mask.jpg", the
 // extension in any letter case, as the picture loader finds masks (a
-// camera's photo player_Mum.JPG comes with player_Mum_mask.JPG).
-static bool IsMaskName(const char* fileName, size_t length)
+// camera's photo player_Mum.JPG comes with player_Mum_mask.JPG). What comes
+// before "_mask" is the name of the picture the mask belongs to, which has
+// at least the catalogue's prefix: player__mask.jpg is the mask of
+// player_.jpg, but player_mask.jpg is the photo of a rider called "mask"
+// (a picture "player", which it would be the mask of, is never offered).
+static bool IsMaskName(const char* fileName, size_t length, size_t prefixLength)
 {
     static const char kMask[] = "_mask";
     static const char kExtension[] = ".jpg";
     const size_t maskLength = sizeof kMask - 1, extensionLength = sizeof kExtension - 1;
-    if (length < maskLength + extensionLength)
+    if (length < prefixLength + maskLength + extensionLength)
         return false;
     const char* extension = fileName + length - extensionLength;
     return strncmp(extension - maskLength, kMask, maskLength) == 0 &&
            strncasecmp(extension, kExtension, extensionLength) == 0;
 }
 
-static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, const char* fileName,
+static void AddImage(CharacterImage** images, int32_t* count, SkippedNames* skipped, const char* fileName,
                      bool player)
 {
     if (!fileName)
@@ -90,7 +103,7 @@ static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, 
         printf("picture name %s, skipped: %s\n", reason, fileName);
         return;
     }
-    if (IsMaskName(fileName, length))
+    if (IsMaskName(fileName, length, player ? sizeof kPlayerPrefix - 1 : sizeof kBoardPrefix - 1))
         return;
 
     char baseName[256];
@@ -102,7 +115,7 @@ static void AddImage(CharacterImage** images, int32_t* count, int32_t* skipped, 
         if (strcmp(images[i]->baseName, baseName) == 0)
             return;
     if (*count >= kMaxCharacterImages) {
-        (*skipped)++;
+        skipped->insert(baseName);
         return;
     }
 
@@ -145,8 +158,8 @@ void ClearCharacterImages()
     }
     gNumPlayerImages = 0;
     gNumBoardImages = 0;
-    sPlayerImagesSkipped = 0;
-    sBoardImagesSkipped = 0;
+    sPlayerImagesSkipped.clear();
+    sBoardImagesSkipped.clear();
 }
 
 static void VisitPlayerFile(const char* name, void*)
@@ -193,13 +206,13 @@ void Menu::ScanCharacterImages()
     AddPlayerImage("player_Lorivanne.jpg");
     AddBoardImage("board_Jet_1.jpg");
     AddBoardImage("board_Jet_2.jpg");
-    ListFolder("player_", ".jpg", VisitPlayerFile);
-    ListFolder("board_", ".jpg", VisitBoardFile);
-    if (sPlayerImagesSkipped > 0)
-        printf("too many player pictures: %d skipped, the catalogue holds %d\n", (int)sPlayerImagesSkipped,
+    ListFolder(kPlayerPrefix, ".jpg", VisitPlayerFile);
+    ListFolder(kBoardPrefix, ".jpg", VisitBoardFile);
+    if (!sPlayerImagesSkipped.empty())
+        printf("too many player pictures: %zu skipped, the catalogue holds %d\n", sPlayerImagesSkipped.size(),
                kMaxCharacterImages);
-    if (sBoardImagesSkipped > 0)
-        printf("too many board pictures: %d skipped, the catalogue holds %d\n", (int)sBoardImagesSkipped,
+    if (!sBoardImagesSkipped.empty())
+        printf("too many board pictures: %zu skipped, the catalogue holds %d\n", sBoardImagesSkipped.size(),
                kMaxCharacterImages);
     ClampPlayerChoices(gPlayer1);
     ClampPlayerChoices(gPlayer2);

@@ -16,13 +16,14 @@ extern int32_t gNumPlayerImages;
 extern CharacterImage* gBoardImages[kMaxCharacterImages];
 extern int32_t gNumBoardImages;
 
-// Add one file name (without folder) to a catalogue: masks (*_mask.jpg) and
+// Add one file name (without folder) to a catalogue: masks (<picture>_mask.jpg,
+// the picture's name at least the catalogue's prefix "player_" or "board_") and
 // base names already there are skipped, and so is a name longer than 255
 // characters (with a console line), or anything once the catalogue is full
-// (counted for the rebuild's one line per catalogue).
+// (counted by base name for the rebuild's one line per catalogue).
 void AddPlayerImage(const char* fileName);
 void AddBoardImage(const char* fileName);
-// Frees every record of both catalogues and zeroes the counts of pictures skipped.
+// Frees every record of both catalogues and forgets the pictures skipped.
 void ClearCharacterImages();
 
 // Test hook: receives the catalogue's and the customise arrows' SetTextureFile

@@ -23,6 +23,8 @@
 // TMPDIR (or /tmp) and removes it at the end.
 #include "atomic_file.h"
 
+#include "bench_folder.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +32,6 @@
 #include <cstring>
 #include <cerrno>
 #include <grp.h>
-#include <ftw.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -280,11 +281,6 @@ int Copies(int copies, long writes, const std::string& folder, bool inPlace)
     return readerFailed || torn || missing || failed != 0 || CountLeftovers(folder) != 0;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, FTW*)
-{
-    return remove(path);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -293,24 +289,20 @@ int main(int argc, char** argv)
     bool copies = mode == "copies" || mode == "in-place-copies";
     bool inPlace = mode.compare(0, 9, "in-place-") == 0;
     std::string where = argc > (copies ? 4 : 3) ? argv[copies ? 4 : 3] : "";
-    std::string made;
+    // Without a folder given, one of the bench's own, removed at the end.
+    std::string own;
     if (where.empty()) {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kips-writes-XXXXXX";
-        if (!mkdtemp(&pattern[0])) {
-            perror(pattern.c_str());
+        own = where = MakeBenchFolder("kips-writes");
+        if (where.empty())
             return 1;
-        }
-        where = made = pattern;
     }
     int result;
     if (copies)
         result = Copies(argc > 2 ? atoi(argv[2]) : 4, argc > 3 ? atol(argv[3]) : 1000, where, inPlace);
     else
         result = Kills(argc > 2 ? atoi(argv[2]) : 1000, where, mode == "sandboxed-kills", inPlace);
-    if (made.empty())
+    if (own.empty())
         printf("folder: %s\n", where.c_str());
-    else
-        nftw(made.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    RemoveBenchFolder(own);
     return result;
 }

@@ -6,6 +6,7 @@
 //   bench_jpeg_large [side quality 444|420] ...   (default: the cases below)
 #include "image.h"
 
+#include "bench_folder.h"
 #include "jpeg_writer.h"
 
 #include <chrono>
@@ -107,11 +108,14 @@ int main(int argc, char** argv)
     if (cases.empty())
         cases = {{8192, 95, true}, {10000, 90, false}, {32768, 90, false}};
 
-    char folder[] = "/tmp/bench_jpeg_large.XXXXXX";
-    if (!mkdtemp(folder))
+    // The photos are written in a folder of the bench's own, removed at the end.
+    std::string folder = MakeBenchFolder("bench_jpeg_large");
+    if (folder.empty())
         return 1;
-    if (chdir(folder) != 0 || mkdir("textures", 0755) != 0)
+    if (chdir(folder.c_str()) != 0 || mkdir("textures", 0755) != 0) {
+        RemoveBenchFolder(folder);
         return 1;
+    }
     Measure("", "a child that loads nothing");
     for (const Case& c : cases) {
         auto start = std::chrono::steady_clock::now();
@@ -129,8 +133,8 @@ int main(int argc, char** argv)
         Measure("textures/photo.tga", what);
         unlink("textures/photo.jpg");
     }
-    rmdir("textures");
-    if (chdir("/") == 0)
-        rmdir(folder);
+    if (chdir("/") != 0)
+        return 1;
+    RemoveBenchFolder(folder);
     return 0;
 }

@@ -1,8 +1,10 @@
 // Test driver: the game started as usual; after every frame in which the game
-// mode, the menu screen, the open page, the pause or the player count changed
-// it prints one console line, "driver: mode M screen S page P paused Q
-// players N frame F" (F the frame clock's), so a journey can follow the menus.
-// Takes the shared frame commands on standard input (common/driver_control.h).
+// mode, the menu screen, the open page, the pause, the player count or the
+// first player's picture changed it prints one console line, "driver: mode M
+// screen S page P paused Q players N picture I frame F" (I the index of the
+// first player's picture in the catalogue, -1 without a first player; F the
+// frame clock's), so a journey can follow the menus. Takes the shared frame
+// commands on standard input (common/driver_control.h).
 #include "driver_control.h"
 #include "frame_update.h"
 #include "menu.h"
@@ -13,14 +15,24 @@
 #include <cinttypes>
 #include <cstdio>
 
-static int sLast[5] = {-1, -1, -1, -1, -1};
+static const int kWatched = 6;
+static int sLast[kWatched] = {-1, -1, -1, -1, -1, -1};
+
+static void Watched(int now[kWatched])
+{
+    int values[kWatched] = {gGameMode, gMenu ? gMenu->screen : -1, gMenuPage, gPaused, gNumPlayers,
+                            gPlayer1 ? (int)gPlayer1->imageIndex : -1};
+    for (int i = 0; i < kWatched; i++)
+        now[i] = values[i];
+}
 
 static void Report()
 {
-    int now[5] = {gGameMode, gMenu ? gMenu->screen : -1, gMenuPage, gPaused, gNumPlayers};
-    printf("driver: mode %d screen %d page %d paused %d players %d frame %" PRId64 "\n", now[0], now[1],
-           now[2], now[3], now[4], DriverFrame());
-    for (int i = 0; i < 5; i++)
+    int now[kWatched];
+    Watched(now);
+    printf("driver: mode %d screen %d page %d paused %d players %d picture %d frame %" PRId64 "\n",
+           now[0], now[1], now[2], now[3], now[4], now[5], DriverFrame());
+    for (int i = 0; i < kWatched; i++)
         sLast[i] = now[i];
 }
 
@@ -29,8 +41,9 @@ static void DriverIdle()
     if (!DriverFrameDue())
         return;
     OnIdle();
-    int now[5] = {gGameMode, gMenu ? gMenu->screen : -1, gMenuPage, gPaused, gNumPlayers};
-    for (int i = 0; i < 5; i++)
+    int now[kWatched];
+    Watched(now);
+    for (int i = 0; i < kWatched; i++)
         if (now[i] != sLast[i]) {
             Report();
             break;

@@ -390,6 +390,49 @@ TEST_F(TextureGl, TexturedQuadsShowTheirPictures)
     glDisable(GL_BLEND);
 }
 
+// A rider's picture that gives no pixels, chosen after a good one, is no
+// picture: the row's texture object holds no image, not even the good one's
+// mip-maps, so a quad that binds it and turns texturing on itself (as the
+// rider and its board do) is drawn untextured, not in the photo before.
+TEST_F(TextureGl, APictureThatGivesNoPixelsAfterAGoodOneLeavesNoImage)
+{
+    EnsureGlWindow();
+    TempDir dir(true);
+    WriteSolid("player_Good", 32, 250, 30, 30);
+    std::vector<unsigned char> inks(8 * 8 * 4, 40);
+    WriteWholeFile("textures/player_Inks.jpg", EncodeJpeg(inks.data(), 8, 8, 4, 75));
+    WriteWholeFile("textures/player_Empty.jpg", "");
+    const char* const refused[] = {"player_Inks", "player_Empty", "player_Nobody"};
+    for (int mip : {0, 1}) {
+        gOptionMipMap = mip;
+        for (const char* name : refused) {
+            std::string what = std::string(name) + (mip ? ", mip-maps on" : ", mip-maps off");
+            SetTextureFile(4, "player_Good");
+            BindTexture(4, false);
+            ASSERT_EQ(TexLevel(0, GL_TEXTURE_WIDTH), 32) << what;
+            SetTextureFile(4, name);
+            EXPECT_EQ(gTextureTable[4].pixels, nullptr) << what;
+            BindTexture(4, false);
+            EXPECT_EQ(TexLevel(0, GL_TEXTURE_WIDTH), 0) << what;
+            EXPECT_EQ(TexLevel(1, GL_TEXTURE_WIDTH), 0) << what;
+
+            BeginOverlay(0.0f, 0.0f, 0.3f);
+            glColor4f(1, 1, 1, 1);
+            SetTextureFile(5, "player_Good");
+            DrawTexturedQuad(5, 20, 20, 300, 460);
+            DrawTexturedQuad(4, 340, 20, 620, 460);
+            std::vector<unsigned char> screen = SaveScreen("texture_no_picture");
+            ExpectColour(screen, 160, 240, {250, 30, 30}, ("the good picture beside " + what).c_str());
+            ExpectColour(screen, 480, 240, {255, 255, 255}, what.c_str());
+            glDisable(GL_BLEND);
+        }
+    }
+    gOptionMipMap = 0;
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    free(gTextureTable[5].pixels);
+    gTextureTable[5].pixels = nullptr;
+}
+
 // The built data set's pictures on screen: skipped until they exist.
 TEST_F(TextureGl, DataSetButtonBubbleAndBossOnScreen)
 {

@@ -632,12 +632,18 @@ static size_t HeapInUse()
 
 // Refusing an undecodable file gives back everything the decode took: the
 // decoder's own memory and the pixel block and row table, also when libjpeg
-// gives up after the pixels were read.
+// gives up after the pixels were read. A tall picture refused that late has
+// a row table of 16 KB and a block of 64 KB, each more than all the rounds
+// together may leave.
 TEST_F(Image, UndecodableLooseFilesLeaveNoMemoryBehind)
 {
     TempDir dir(true);
     MakeTextures();
     std::vector<UndecodablePicture> cases = UndecodablePictures();
+    std::vector<unsigned char> tall(8 * 2048 * 3, 90);
+    cases.push_back({"a tall picture with a second scan after all its pixels",
+                     WithASecondScanAfterThePixels(EncodeJpeg(tall.data(), 8, 2048, 3, 90)),
+                     "Didn't expect more than one scan"});
     for (size_t i = 0; i < cases.size(); i++)
         WriteWholeFile("textures/bad" + std::to_string(i) + ".jpg", cases[i].bytes);
     auto loadAll = [&] {
@@ -654,7 +660,8 @@ TEST_F(Image, UndecodableLooseFilesLeaveNoMemoryBehind)
         loadAll();
     size_t after = HeapInUse();
     GetCapturedStdout();
-    EXPECT_LE(after, before + 4096) << "bytes left behind by 20 rounds";
+    // Less than the small pictures' row tables over the rounds (20 x 128 bytes).
+    EXPECT_LE(after, before + 1024) << "bytes left behind by 20 rounds";
 }
 
 // Recoverable damage in a loose file still loads, with libjpeg's warning

@@ -1,6 +1,9 @@
 // Pictures a family drops into textures/, as the game meets them: listed in
 // the catalogue, chosen with the customise screen's arrows and named by a
 // saved game that is continued. Undecodable ones are no picture; .JPG loads.
+// Without a GL context these tests see the texture rows, not what is drawn:
+// that a row without pixels draws as no picture is for gl/test_texture_gl.cpp
+// and e2e/journey_loose_pictures.py.
 #include "../fixtures/solid_jpeg.h"
 #include "../fixtures/undecodable_jpeg.h"
 #include "frame_update.h"

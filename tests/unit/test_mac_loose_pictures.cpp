@@ -1,6 +1,7 @@
 // The Mac program's loose pictures beside the bundle: a camera's .JPG that
 // its listing offers loads when chosen, and a file libjpeg cannot decode is
-// no picture, with a line, in place of the end of the program.
+// no picture, with a line, in place of the end of the program. (What the
+// Mac program draws for no picture: e2e/journey_loose_pictures.py.)
 #include "../fixtures/solid_jpeg.h"
 #include "../fixtures/undecodable_jpeg.h"
 #include "game_state.h"

@@ -184,6 +184,24 @@ TEST_F(TextureTable, LoadFillsRowsWithPicturesAndLeavesTheRestSilently)
     EXPECT_EQ(gHighestTextureId, 118);
 }
 
+// The longest name a row takes: its picture's path just fits the row's 256
+// bytes, and its mask (9 characters longer, as "_mask.jpg" replaces ".jpg")
+// is found all the same. A rider's row takes masks.
+TEST_F(TextureTable, TheLongestNameLoadsWithItsMask)
+{
+    TempDir dir(true);
+    mkdir("textures", 0755);
+    std::string longest = "player_" + std::string(kMaxTextureNameLength - 7, 'm');
+    WriteWholeFile("textures/" + longest + ".jpg", SolidJpeg(8, 8, 200, 100, 50));
+    WriteWholeFile("textures/" + longest + "_mask.jpg", SolidJpeg(8, 8, 90, 90, 90));
+    SetTextureFile(4, longest.c_str());
+    ASSERT_NE(gTextureTable[4].pixels, nullptr);
+    EXPECT_NEAR(gTextureTable[4].pixels[0], 200, 6);
+    EXPECT_NEAR(gTextureTable[4].pixels[3], 90, 6) << "the mask's red as alpha";
+    free(gTextureTable[4].pixels);
+    gTextureTable[4].pixels = nullptr;
+}
+
 TEST_F(TextureTable, InternalFormatsByFlags)
 {
     struct Case {

@@ -6,6 +6,7 @@
 //   bench_mac_listing [--no-inotify] [files...]   (default: 3000 6000)
 //
 // --no-inotify lists as a player does whose inotify instances are all in use.
+#include "../bench_folder.h"
 #include "carbon.h"
 #include "mac_services.h"
 #include "mac_startup.h"
@@ -29,11 +30,6 @@ static double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return remove(path);
-}
-
 static void WriteEmptyFile(const std::string& path)
 {
     FILE* file = fopen(path.c_str(), "w");
@@ -51,10 +47,10 @@ static void CountName(const char*, void* context)
 // and times the listings.
 static bool RunOnce(int files)
 {
-    char pattern[] = "/tmp/bench_mac_listing.XXXXXX";
-    if (!mkdtemp(pattern))
+    std::string root = MakeBenchFolder("bench_mac_listing");
+    if (root.empty())
         return false;
-    std::string root = pattern, game = root + "/Game", bundle = game + "/KipsGame.app";
+    std::string game = root + "/Game", bundle = game + "/KipsGame.app";
     for (const std::string& folder : {game, game + "/textures", bundle, bundle + "/Contents",
                                       bundle + "/Contents/MacOS", bundle + "/Contents/Resources"})
         mkdir(folder.c_str(), 0755);
@@ -92,7 +88,7 @@ static bool RunOnce(int files)
            kept, ok ? "" : "  [listing incomplete]");
     MacShutdown();
     SetCarbonProgramPathForTesting(nullptr);
-    nftw(root.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    RemoveBenchFolder(root);
     return ok;
 }
 
