@@ -43,10 +43,6 @@ void SetCatalogueFolderLister(CatalogueFolderLister lister)
 // File names are handled in a 256-byte buffer: longer ones are not added.
 static const size_t kMaxFileName = 255;
 
-// The folder's pictures for each catalogue: their names begin with these.
-static const char kPlayerPrefix[] = "player_";
-static const char kBoardPrefix[] = "board_";
-
 // Why a listed name cannot be a catalogue entry, or null when it can. The
 // save file's words are separated by blanks, so a name with a blank would
 // not survive it; a name is loaded as "textures/" + name, so it must not step
@@ -72,17 +68,13 @@ static SkippedNames sBoardImagesSkipped;
 
 // A transparency mask, not a picture: a name ending in "_mask.jpg", the
 // extension in any letter case, as the picture loader finds masks (a
-// camera's photo player_Mum.JPG comes with player_Mum_mask.JPG). What comes
-// before "_mask" is the name of the picture the mask belongs to, which has
-// at least the catalogue's prefix: player__mask.jpg is the mask of
-// player_.jpg, but player_mask.jpg is the photo of a rider called "mask"
-// (a picture "player", which it would be the mask of, is never offered).
-static bool IsMaskName(const char* fileName, size_t length, size_t prefixLength)
+// camera's photo player_Mum.JPG comes with player_Mum_mask.JPG).
+static bool IsMaskName(const char* fileName, size_t length)
 {
     static const char kMask[] = "_mask";
     static const char kExtension[] = ".jpg";
     const size_t maskLength = sizeof kMask - 1, extensionLength = sizeof kExtension - 1;
-    if (length < prefixLength + maskLength + extensionLength)
+    if (length < maskLength + extensionLength)
         return false;
     const char* extension = fileName + length - extensionLength;
     return strncmp(extension - maskLength, kMask, maskLength) == 0 &&
@@ -103,7 +95,7 @@ static void AddImage(CharacterImage** images, int32_t* count, SkippedNames* skip
         printf("picture name %s, skipped: %s\n", reason, fileName);
         return;
     }
-    if (IsMaskName(fileName, length, player ? sizeof kPlayerPrefix - 1 : sizeof kBoardPrefix - 1))
+    if (IsMaskName(fileName, length))
         return;
 
     char baseName[256];
@@ -206,8 +198,8 @@ void Menu::ScanCharacterImages()
     AddPlayerImage("player_Lorivanne.jpg");
     AddBoardImage("board_Jet_1.jpg");
     AddBoardImage("board_Jet_2.jpg");
-    ListFolder(kPlayerPrefix, ".jpg", VisitPlayerFile);
-    ListFolder(kBoardPrefix, ".jpg", VisitBoardFile);
+    ListFolder("player_", ".jpg", VisitPlayerFile);
+    ListFolder("board_", ".jpg", VisitBoardFile);
     if (!sPlayerImagesSkipped.empty())
         printf("too many player pictures: %zu skipped, the catalogue holds %d\n", sPlayerImagesSkipped.size(),
                kMaxCharacterImages);

@@ -16,8 +16,7 @@ extern int32_t gNumPlayerImages;
 extern CharacterImage* gBoardImages[kMaxCharacterImages];
 extern int32_t gNumBoardImages;
 
-// Add one file name (without folder) to a catalogue: masks (<picture>_mask.jpg,
-// the picture's name at least the catalogue's prefix "player_" or "board_") and
+// Add one file name (without folder) to a catalogue: masks (*_mask.jpg) and
 // base names already there are skipped, and so is a name longer than 255
 // characters (with a console line), or anything once the catalogue is full
 // (counted by base name for the rebuild's one line per catalogue).

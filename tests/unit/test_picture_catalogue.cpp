@@ -78,35 +78,6 @@ TEST_F(Catalogue, MasksAndDuplicatesAddNothing)
     EXPECT_EQ(out.find("found player image player_Kip.jpg"), out.rfind("found player image player_Kip.jpg"));
 }
 
-// A mask belongs to a picture of its catalogue, whose name has at least the
-// catalogue's prefix: at the shortest, player__mask.jpg is the mask of
-// player_.jpg, while player_mask.jpg, one letter shorter, is a rider's photo.
-TEST_F(Catalogue, TheShortestMaskNamesAndThePicturesJustShorter)
-{
-    struct Case {
-        const char* file;
-        bool mask;
-    } cases[] = {
-        {"player__mask.jpg", true}, {"player_mask.jpg", false},
-        {"board__mask.JPG", true},  {"board_mask.jpg", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        sFolder = {c.file};
-        testing::internal::CaptureStdout();
-        Scan();
-        testing::internal::GetCapturedStdout();
-        bool board = c.file[0] == 'b';
-        int32_t count = board ? gNumBoardImages : gNumPlayerImages;
-        ASSERT_EQ(count, c.mask ? 2 : 3);
-        if (!c.mask) {
-            const CharacterImage* image = (board ? gBoardImages : gPlayerImages)[2];
-            EXPECT_EQ(std::string(image->baseName) + ".jpg", c.file);
-            EXPECT_STREQ(image->displayName, "mask");
-        }
-    }
-}
-
 TEST_F(Catalogue, NamesFromFileNames)
 {
     struct Case {
