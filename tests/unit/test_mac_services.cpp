@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -114,6 +115,58 @@ void Swap(const std::string& one, const std::string& other)
 {
     ASSERT_EQ(renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0);
 }
+
+// A child process that swaps two folders' places in bursts, a given number
+// of times each, while the test goes on; it ends with the object.
+class FolderSwapper {
+public:
+    FolderSwapper(const std::string& one, const std::string& other)
+    {
+        if (pipe2(begin_, O_CLOEXEC) != 0 || pipe2(ended_, O_CLOEXEC) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(begin_[1]); // so that the test's closing it ends the child
+            close(ended_[0]);
+            int swaps;
+            while (read(begin_[0], &swaps, sizeof swaps) == (ssize_t)sizeof swaps) {
+                for (int i = 0; i < swaps; i++)
+                    if (renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) != 0)
+                        _exit(1);
+                if (write(ended_[1], "e", 1) != 1)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(begin_[0]);
+        close(ended_[1]);
+        begin_[0] = ended_[1] = -1;
+        fcntl(ended_[0], F_SETFL, O_NONBLOCK);
+    }
+    ~FolderSwapper()
+    {
+        for (int fd : {begin_[0], begin_[1], ended_[0], ended_[1]})
+            if (fd >= 0)
+                close(fd);
+        if (child_ > 0)
+            waitpid(child_, nullptr, 0); // its next read finds the pipe closed
+    }
+    FolderSwapper(const FolderSwapper&) = delete;
+    FolderSwapper& operator=(const FolderSwapper&) = delete;
+
+    bool Begin(int swaps) { return child_ > 0 && write(begin_[1], &swaps, sizeof swaps) == (ssize_t)sizeof swaps; }
+    // 1 once the burst has ended, 0 while it goes on, -1 when the child failed.
+    int Ended()
+    {
+        char mark;
+        ssize_t n = read(ended_[0], &mark, 1);
+        return n == 1 ? 1 : n < 0 && errno == EAGAIN ? 0 : -1;
+    }
+
+private:
+    int begin_[2] = {-1, -1}, ended_[2] = {-1, -1};
+    pid_t child_ = -1;
+};
 
 // Fills the game's textures folder and a backup folder beside it, which
 // lists differently, for the tests that swap them; returns the backup's path.
@@ -354,22 +407,20 @@ TEST_F(MacListing, EachKindOfChangeShowsInTheNextListing)
 }
 
 // Without a watch, a change may leave the folder's change time as it was:
-// the kernel stamps it from its coarse clock, which may lag the real clock
-// by more than its tick, cut to the file system's grain, and a file server
-// stamps it from a clock of its own. A reading taken less than a second past
-// its stamp and grain is taken again at the next listing; one taken later
-// is kept.
+// the kernel stamps it from its coarse clock, cut to the file system's
+// grain, and a file server from a clock of its own. A reading taken, by the
+// coarse clock, less than a second past its stamp and grain is taken again
+// at the next listing; one taken later is kept.
 TEST_F(MacListing, WithoutAWatchAReadingTooCloseToItsStampIsTakenAgain)
 {
-    const int64_t kSecond = 1000000000, kMillisecond = 1000000;
+    const int64_t kSecond = 1000000000;
     const int64_t kWhole = 1700000000 * kSecond, kFine = kWhole + 123456789;
     struct Case {
         int64_t stamp, readAt;
         bool kept;
     } cases[] = {
-        {kFine, kFine, false},                     // in the stamp's own tick
-        {kFine, kFine + 10 * kMillisecond, false}, // the coarse clock may lag this far
-        {kFine, kFine + kSecond / 2, false},       // a file server's clock may lag this far
+        {kFine, kFine, false},               // in the stamp's own tick
+        {kFine, kFine + kSecond / 2, false}, // a file server's clock may be this far behind
         {kFine, kFine + kSecond * 3 / 2, true},
         {kWhole, kWhole + kSecond * 5 / 2, false}, // whole seconds: taken as a two-second grain
         {kWhole, kWhole + kSecond * 7 / 2, true},
@@ -446,23 +497,16 @@ TEST_F(MacListing, AFolderSwappedWhileListedListsTheFolderThePathNames)
         SetCarbonFolderWatchingForTesting(w.watching);
         SetCarbonFileClockForTesting(kLongAfter); // a reading is kept at once, watched or not
         ASSERT_EQ(MacStartup(), 1);
-        const int kRounds = 200;
+        const int kRounds = 100;
         int wrong = 0;
+        FolderSwapper swapper(textures, backup);
         for (int round = 0; round < kRounds; round++) {
-            pid_t swapper = fork();
-            ASSERT_GE(swapper, 0);
-            if (swapper == 0) {
-                for (int i = 0; i < 40 + round % 2; i++)
-                    if (renameat2(AT_FDCWD, textures.c_str(), AT_FDCWD, backup.c_str(), RENAME_EXCHANGE) != 0)
-                        _exit(1);
-                _exit(0);
-            }
-            int status = -1;
-            pid_t ended;
-            while ((ended = waitpid(swapper, &status, WNOHANG)) == 0)
+            ResetCarbonFolderReadings(); // the readings are taken while the folders swap
+            ASSERT_TRUE(swapper.Begin(600 + round % 2));
+            int ended;
+            while ((ended = swapper.Ended()) == 0)
                 ListedTextures();
-            ASSERT_EQ(ended, swapper);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the folders could not be swapped";
+            ASSERT_EQ(ended, 1) << "the folders could not be swapped";
             wrong += ListedTextures() != ListFolder(textures);
         }
         EXPECT_EQ(wrong, 0) << "rounds of " << kRounds << " that left another folder's names";
