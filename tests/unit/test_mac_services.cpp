@@ -593,15 +593,18 @@ TEST_F(MacListing, AFolderMadeAgainUnderItsOldInodeNumberShowsItsChanges)
     struct stat old, now;
     ASSERT_EQ(stat(textures.c_str(), &old), 0);
     ASSERT_EQ(unlink((textures + "/player_a.jpg").c_str()), 0);
+    ASSERT_EQ(rmdir(textures.c_str()), 0);
     bool reused = false;
-    for (int attempt = 0; attempt < 5 && !reused; attempt++) {
-        ASSERT_EQ(rmdir(textures.c_str()), 0);
+    for (int attempt = 0; attempt < 100 && !reused; attempt++) {
         ASSERT_EQ(mkdir(textures.c_str(), 0755), 0);
         ASSERT_EQ(stat(textures.c_str(), &now), 0);
         reused = now.st_dev == old.st_dev && now.st_ino == old.st_ino;
+        if (!reused) { // another free inode number came first: that folder keeps it, out of the way
+            ASSERT_EQ(rename(textures.c_str(), (mac.game + "/spare_" + std::to_string(attempt)).c_str()), 0);
+        }
     }
     if (!reused)
-        GTEST_SKIP() << "a folder made again here does not get its old inode number";
+        GTEST_SKIP() << "a folder made again here did not get its old inode number";
     WriteWholeFile(textures + "/player_b.jpg", "x");
     EXPECT_EQ(ListedTextures(), "player_b.jpg\n");
     WriteWholeFile(textures + "/player_c.jpg", "x");
