@@ -3,6 +3,7 @@
 
 #include "carbon.h"
 #include "fixed_step_clock.h"
+#include "folder_reading.h"
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "openal_output.h"
@@ -25,5 +26,6 @@ void ResetPlatformState()
     SetFakeSoundClock(-1.0);
     SetCarbonFileClockForTesting(-1);
     SetCarbonChangeTimeForTesting(-1);
+    SetCarbonFolderOpenedForTesting(nullptr);
     SetCarbonFolderWatchingForTesting(kFolderWatched); // and no folder reading kept
 }

@@ -12,8 +12,9 @@
 struct MacGame {
     TempDir dir;
     std::string game, bundle;
-    // Not packaged: the program file stands in the game folder itself.
-    explicit MacGame(bool packaged = true)
+    // Not packaged: the program file stands in the game folder itself. The
+    // fresh folder is made under base, or the system's temporary folder.
+    explicit MacGame(bool packaged = true, const std::string& base = std::string()) : dir(base, false)
     {
         game = dir.file("Game");
         bundle = game + "/KipsGame.app";

@@ -27,10 +27,10 @@
 
 extern char** environ;
 
-TempDir::TempDir(bool enter)
+TempDir::TempDir(const std::string& base, bool enter)
 {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kips-test-XXXXXX";
+    const char* system = getenv("TMPDIR");
+    std::string pattern = (!base.empty() ? base : system && *system ? system : "/tmp") + "/kips-test-XXXXXX";
     std::string buffer = pattern;
     if (!mkdtemp(&buffer[0]))
         throw std::runtime_error("mkdtemp failed");

@@ -7,12 +7,13 @@
 #include <utility>
 #include <vector>
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes away. With enter set, the working folder
-// moves into it for the object's life.
+// A fresh folder under the system's temporary folder (or under base, when
+// it is not empty), removed with its contents when the object goes away.
+// With enter set, the working folder moves into it for the object's life.
 class TempDir {
 public:
-    explicit TempDir(bool enter = false);
+    explicit TempDir(bool enter = false) : TempDir(std::string(), enter) {}
+    TempDir(const std::string& base, bool enter);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -1,6 +1,7 @@
 // The Mac program's folder listing, millisecond clock and web pages.
 #include "carbon.h"
 #include "file_bytes.h"
+#include "folder_reading.h"
 #include "game_state.h"
 #include "internet_config.h"
 #include "language.h"
@@ -17,12 +18,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
+#include <linux/magic.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -87,6 +93,92 @@ void LetTheChangeTimePass(const std::string& folder)
             return;
         usleep(500);
     }
+}
+
+// The real-time clock in nanoseconds since 1970.
+int64_t RealClockNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+}
+
+// Sleeps in short steps until the real-time clock reads at least `at`.
+void WaitForTheRealClock(int64_t at)
+{
+    while (RealClockNow() < at)
+        usleep(200);
+}
+
+// Swaps two folders' places, as a backup put back does.
+void Swap(const std::string& one, const std::string& other)
+{
+    ASSERT_EQ(renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0);
+}
+
+// A child process that swaps two folders' places in bursts, a given number
+// of times each, while the test goes on; it ends with the object.
+class FolderSwapper {
+public:
+    FolderSwapper(const std::string& one, const std::string& other)
+    {
+        if (pipe2(begin_, O_CLOEXEC) != 0 || pipe2(ended_, O_CLOEXEC) != 0)
+            return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(begin_[1]); // so that the test's closing it ends the child
+            close(ended_[0]);
+            int swaps;
+            while (read(begin_[0], &swaps, sizeof swaps) == (ssize_t)sizeof swaps) {
+                for (int i = 0; i < swaps; i++)
+                    if (renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) != 0)
+                        _exit(1);
+                if (write(ended_[1], "e", 1) != 1)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(begin_[0]);
+        close(ended_[1]);
+        begin_[0] = ended_[1] = -1;
+        fcntl(ended_[0], F_SETFL, O_NONBLOCK);
+    }
+    ~FolderSwapper()
+    {
+        for (int fd : {begin_[0], begin_[1], ended_[0], ended_[1]})
+            if (fd >= 0)
+                close(fd);
+        if (child_ > 0)
+            waitpid(child_, nullptr, 0); // its next read finds the pipe closed
+    }
+    FolderSwapper(const FolderSwapper&) = delete;
+    FolderSwapper& operator=(const FolderSwapper&) = delete;
+
+    bool Begin(int swaps) { return child_ > 0 && write(begin_[1], &swaps, sizeof swaps) == (ssize_t)sizeof swaps; }
+    // 1 once the burst has ended, 0 while it goes on, -1 when the child failed.
+    int Ended()
+    {
+        char mark;
+        ssize_t n = read(ended_[0], &mark, 1);
+        return n == 1 ? 1 : n < 0 && errno == EAGAIN ? 0 : -1;
+    }
+
+private:
+    int begin_[2] = {-1, -1}, ended_[2] = {-1, -1};
+    pid_t child_ = -1;
+};
+
+// Fills the game's textures folder and a backup folder beside it, which
+// lists differently, for the tests that swap them; returns the backup's path.
+std::string TexturesAndABackup(const MacGame& mac)
+{
+    std::string backup = mac.game + "/backup";
+    mkdir(backup.c_str(), 0755);
+    for (const char* name : {"board_a.jpg", "language_English.txt", "player_a.jpg"})
+        WriteWholeFile(mac.game + "/textures/" + name, "x");
+    for (const char* name : {"player_b.jpg", "x_b.jpg"})
+        WriteWholeFile(backup + "/" + name, "x");
+    return backup;
 }
 
 void Move(const std::string& from, const std::string& to)
@@ -314,9 +406,11 @@ TEST_F(MacListing, EachKindOfChangeShowsInTheNextListing)
     }
 }
 
-// Without a watch, a change within the resolution of the folder's time stamp
-// may leave the stamp as it was: a reading taken that soon after the stamp
-// is taken again at the next listing, one taken later is kept.
+// Without a watch, a change may leave the folder's change time as it was:
+// the kernel stamps it from its coarse clock, cut to the file system's
+// grain, and a file server from a clock of its own. A reading taken, by the
+// coarse clock, less than a second past its stamp and grain is taken again
+// at the next listing; one taken later is kept.
 TEST_F(MacListing, WithoutAWatchAReadingTooCloseToItsStampIsTakenAgain)
 {
     const int64_t kSecond = 1000000000;
@@ -325,10 +419,11 @@ TEST_F(MacListing, WithoutAWatchAReadingTooCloseToItsStampIsTakenAgain)
         int64_t stamp, readAt;
         bool kept;
     } cases[] = {
-        {kFine, kFine, false}, // in the stamp's own tick
-        {kFine, kFine + kSecond, true},
-        {kWhole, kWhole + kSecond * 3 / 2, false}, // whole seconds: taken as a two-second grain
-        {kWhole, kWhole + kSecond * 3, true},
+        {kFine, kFine, false},               // in the stamp's own tick
+        {kFine, kFine + kSecond / 2, false}, // a file server's clock may be this far behind
+        {kFine, kFine + kSecond * 3 / 2, true},
+        {kWhole, kWhole + kSecond * 5 / 2, false}, // whole seconds: taken as a two-second grain
+        {kWhole, kWhole + kSecond * 7 / 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stamp " << c.stamp << ", read at " << c.readAt);
@@ -344,6 +439,177 @@ TEST_F(MacListing, WithoutAWatchAReadingTooCloseToItsStampIsTakenAgain)
         EXPECT_EQ(ListedTextures(), c.kept ? "player_a.jpg\n" : "player_a.jpg\nplayer_b.jpg\n");
         MacShutdown();
     }
+}
+
+// The same with the real clocks, on a tmpfs (which stamps a folder a file is
+// linked into with the file's own change time, from the coarse clock) and in
+// the system's temporary folder: the folder is listed a few milliseconds
+// after its last change, as a player's game may, and a photo linked in, or a
+// file created, right after that listing shows in the next one, every round.
+TEST_F(MacListing, WithoutInotifyANameAddedRightAfterAListingShowsInTheNext)
+{
+    struct statfs shm;
+    bool shmIsTmpfs = statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC;
+    for (const char* base : {"", "/dev/shm"}) {
+        if (*base && !shmIsTmpfs)
+            GTEST_SKIP() << "/dev/shm is not a tmpfs: only the temporary folder was tried";
+        SCOPED_TRACE(*base ? base : "the temporary folder");
+        MacGame mac(true, base);
+        std::string textures = mac.game + "/textures";
+        WriteWholeFile(textures + "/language_English.txt", "x");
+        SetCarbonFolderWatchingForTesting(kFolderNoWatcher);
+        ASSERT_EQ(MacStartup(), 1);
+        const int kRounds = 400;
+        int linkedMissed = 0, createdMissed = 0;
+        int64_t changed = RealClockNow();
+        for (int round = 0; round < kRounds; round++) {
+            // A photo nobody has looked at yet, as one copied in by the player.
+            std::string photo = mac.game + "/photo_" + std::to_string(round) + ".jpg";
+            std::string linked = textures + "/player_" + std::to_string(round) + ".jpg";
+            std::string created = textures + "/board_" + std::to_string(round) + ".jpg";
+            WriteWholeFile(photo, "x");
+            // The real clock passes; the coarse one, that stamps changes, may not.
+            WaitForTheRealClock(changed + round % 9 * 1000000);
+            ListedTextures();
+            ASSERT_EQ(link(photo.c_str(), linked.c_str()), 0);
+            linkedMissed += ListedTextures() != ListFolder(textures);
+            WriteWholeFile(created, "x");
+            createdMissed += ListedTextures() != ListFolder(textures);
+            for (const std::string& file : {photo, linked, created})
+                ASSERT_EQ(unlink(file.c_str()), 0);
+            changed = RealClockNow();
+        }
+        EXPECT_EQ(linkedMissed, 0) << "rounds of " << kRounds << " whose linked name was missed";
+        EXPECT_EQ(createdMissed, 0) << "rounds of " << kRounds << " whose created name was missed";
+        MacShutdown();
+    }
+}
+
+// A folder swapped with another while it is listed (a backup put back in
+// its place): once the swapping stops, the next listing shows the names of
+// the folder the path then names, with inotify and without.
+TEST_F(MacListing, AFolderSwappedWhileListedListsTheFolderThePathNames)
+{
+    for (const Watching& w : kWatchings) {
+        SCOPED_TRACE(w.name);
+        MacGame mac;
+        std::string textures = mac.game + "/textures", backup = TexturesAndABackup(mac);
+        SetCarbonFolderWatchingForTesting(w.watching);
+        SetCarbonFileClockForTesting(kLongAfter); // a reading is kept at once, watched or not
+        ASSERT_EQ(MacStartup(), 1);
+        const int kRounds = 100;
+        int wrong = 0;
+        FolderSwapper swapper(textures, backup);
+        for (int round = 0; round < kRounds; round++) {
+            ResetCarbonFolderReadings(); // the readings are taken while the folders swap
+            ASSERT_TRUE(swapper.Begin(600 + round % 2));
+            int ended;
+            while ((ended = swapper.Ended()) == 0)
+                ListedTextures();
+            ASSERT_EQ(ended, 1) << "the folders could not be swapped";
+            wrong += ListedTextures() != ListFolder(textures);
+        }
+        EXPECT_EQ(wrong, 0) << "rounds of " << kRounds << " that left another folder's names";
+        MacShutdown();
+    }
+}
+
+// The same swap at the worst moment, just as the folder is opened for a
+// reading: the names, the key they are kept under and the watch are all the
+// opened folder's, so each folder lists as itself wherever it goes, and a
+// later change to it shows.
+TEST_F(MacListing, AFolderSwappedJustAsItIsOpenedListsAsItself)
+{
+    for (const Watching& w : kWatchings) {
+        SCOPED_TRACE(w.name);
+        MacGame mac;
+        std::string textures = mac.game + "/textures", backup = TexturesAndABackup(mac);
+        SetCarbonFolderWatchingForTesting(w.watching);
+        SetCarbonFileClockForTesting(kLongAfter); // a reading is kept at once, watched or not
+        ASSERT_EQ(MacStartup(), 1);
+        ResetCarbonFolderReadings(); // the next listing opens the folder
+        bool swapped = false;
+        SetCarbonFolderOpenedForTesting([&] {
+            if (!swapped)
+                Swap(textures, backup);
+            swapped = true;
+        });
+        ListedTextures(); // its count from one folder, its names maybe from the other
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(ListedTextures(), "player_b.jpg\nx_b.jpg\n");
+        Swap(textures, backup);
+        EXPECT_EQ(ListedTextures(), "board_a.jpg\nlanguage_English.txt\nplayer_a.jpg\n");
+        LetTheChangeTimePass(textures);
+        WriteWholeFile(textures + "/player_c.jpg", "x");
+        EXPECT_EQ(ListedTextures(), "board_a.jpg\nlanguage_English.txt\nplayer_a.jpg\nplayer_c.jpg\n");
+        SetCarbonFolderOpenedForTesting(nullptr);
+        MacShutdown();
+    }
+}
+
+// inotify's queue holds so many events and then drops the rest, saying only
+// that it did: a change to the textures folder lost that way, while another
+// watched folder is busy, still shows in the next listing.
+TEST_F(MacListing, AChangeLostToAFullInotifyQueueShowsInTheNextListing)
+{
+    long limit = 0;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> limit;
+    if (limit <= 0)
+        GTEST_SKIP() << "the size of inotify's queue cannot be read";
+    if (limit > (1 << 20))
+        GTEST_SKIP() << "inotify's queue holds " << limit << " events, too many to fill here";
+    MacGame mac;
+    std::string textures = mac.game + "/textures", busy = mac.game + "/busy";
+    ASSERT_EQ(mkdir(busy.c_str(), 0755), 0);
+    WriteWholeFile(textures + "/player_a.jpg", "x");
+    ASSERT_EQ(MacStartup(), 1);
+    ASSERT_EQ(ListedTextures(), "player_a.jpg\n");
+    ASSERT_EQ(CountFolderItems("busy"), 0);
+    // A create and an unlink in turn, so that no event merges with the one before.
+    std::string churn = busy + "/churn";
+    for (long i = 0; i <= limit / 2; i++) {
+        int fd = open(churn.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        ASSERT_EQ(unlink(churn.c_str()), 0);
+    }
+    WriteWholeFile(textures + "/player_b.jpg", "x");
+    EXPECT_EQ(ListedTextures(), "player_a.jpg\nplayer_b.jpg\n");
+    EXPECT_EQ(CountFolderItems("busy"), 0);
+    MacShutdown();
+}
+
+// A watched folder removed with its files and made again at once: on ext4
+// the new folder may get the old one's inode number, the key of the old
+// reading, whose watch went with the old folder. The new folder's names
+// show, and so do its later changes.
+TEST_F(MacListing, AFolderMadeAgainUnderItsOldInodeNumberShowsItsChanges)
+{
+    MacGame mac;
+    std::string textures = mac.game + "/textures";
+    WriteWholeFile(textures + "/player_a.jpg", "x");
+    ASSERT_EQ(MacStartup(), 1);
+    ASSERT_EQ(ListedTextures(), "player_a.jpg\n");
+    struct stat old, now;
+    ASSERT_EQ(stat(textures.c_str(), &old), 0);
+    ASSERT_EQ(unlink((textures + "/player_a.jpg").c_str()), 0);
+    ASSERT_EQ(rmdir(textures.c_str()), 0);
+    bool reused = false;
+    for (int attempt = 0; attempt < 100 && !reused; attempt++) {
+        ASSERT_EQ(mkdir(textures.c_str(), 0755), 0);
+        ASSERT_EQ(stat(textures.c_str(), &now), 0);
+        reused = now.st_dev == old.st_dev && now.st_ino == old.st_ino;
+        if (!reused) { // another free inode number came first: that folder keeps it, out of the way
+            ASSERT_EQ(rename(textures.c_str(), (mac.game + "/spare_" + std::to_string(attempt)).c_str()), 0);
+        }
+    }
+    if (!reused)
+        GTEST_SKIP() << "a folder made again here did not get its old inode number";
+    WriteWholeFile(textures + "/player_b.jpg", "x");
+    EXPECT_EQ(ListedTextures(), "player_b.jpg\n");
+    WriteWholeFile(textures + "/player_c.jpg", "x");
+    EXPECT_EQ(ListedTextures(), "player_b.jpg\nplayer_c.jpg\n");
+    MacShutdown();
 }
 
 // A folder the player can no longer read lists nothing, though its names

@@ -4,6 +4,7 @@
 #include "carbon.h"
 
 #include "fixed_step_clock.h"
+#include "folder_reading.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -321,231 +320,20 @@ OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec
     return err;
 }
 
-// The catalog answers a folder's count and its indexed items from one reading
-// of the folder, so a listing by index reads the folder once, not once per
-// item. A reading is kept, per folder (device and inode), while nothing says
-// the folder's names may have changed: a watched folder's until inotify
-// reports a change of its names or attributes (one made unreadable lists
-// nothing), whatever its times say; an unwatched folder's (no inotify
-// instance or no watch to be had) until its change time moves, which any
-// such change moves too. A forked child starts with none of its parent's.
-struct FolderReading {
-    dev_t device;
-    ino_t inode;
-    int watch;           // -1 while the folder is not watched
-    bool current;        // watched: no change reported since the reading
-    timespec changeTime; // unwatched: the folder's change time before the reading
-    bool settled;        // unwatched: any later change is bound to move changeTime
-    uint64_t lastUse;
-    std::vector<std::string> names;
-};
-
-static const size_t kMaxFolderReadings = 8;
-static const uint32_t kFolderChanges =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
-static std::vector<FolderReading> sFolderReadings;
-static int sFolderWatcher = -1;
-static pid_t sFolderWatcherOwner = 0;
-static uint64_t sFolderUses = 0;
-static uint64_t sFolderReadingsTaken = 0;
-static CarbonFolderWatching sFolderWatching = kFolderWatched;
-static int64_t sFileClockOverride = -1;
-static int64_t sChangeTimeOverride = -1;
-
-uint64_t CarbonFolderReadings()
-{
-    return sFolderReadingsTaken;
-}
-
-void ResetCarbonFolderReadings()
-{
-    if (sFolderWatcher >= 0 && sFolderWatcherOwner == getpid())
-        close(sFolderWatcher);
-    sFolderWatcher = -1;
-    sFolderWatcherOwner = 0;
-    sFolderReadings.clear();
-    sFolderReadingsTaken = 0;
-}
-
-void SetCarbonFolderWatchingForTesting(CarbonFolderWatching watching)
-{
-    sFolderWatching = watching;
-    ResetCarbonFolderReadings();
-}
-
-void SetCarbonFileClockForTesting(int64_t nanoseconds)
-{
-    sFileClockOverride = nanoseconds;
-}
-
-void SetCarbonChangeTimeForTesting(int64_t nanoseconds)
-{
-    sChangeTimeOverride = nanoseconds;
-}
-
-static int64_t Nanoseconds(const timespec& t)
-{
-    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
-}
-
-// The clock the file system stamps changes with (the real-time clock).
-static int64_t FileClockNow()
-{
-    if (sFileClockOverride >= 0)
-        return sFileClockOverride;
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now);
-}
-
-static timespec ChangeTimeOf(const struct stat& info)
-{
-    if (sChangeTimeOverride < 0)
-        return info.st_ctim;
-    timespec stamp;
-    stamp.tv_sec = (time_t)(sChangeTimeOverride / 1000000000);
-    stamp.tv_nsec = (long)(sChangeTimeOverride % 1000000000);
-    return stamp;
-}
-
-// How long after a change a later change may still carry the same change
-// time: the kernel stamps changes from its coarse clock (one tick), cut to
-// the file system's grain, which is guessed from the stamp's trailing decimal
-// zeros (a stamp of whole seconds is taken as FAT's two seconds).
-static int64_t SameStampSpan(const timespec& stamp)
-{
-    timespec tick;
-    int64_t span = clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0 ? Nanoseconds(tick) : 10000000;
-    int64_t grain = 1;
-    if (stamp.tv_nsec == 0)
-        grain = 2000000000;
-    else
-        for (long n = stamp.tv_nsec; n % 10 == 0; n /= 10)
-            grain *= 10;
-    return span + grain;
-}
-
-static int MakeFolderWatcher()
-{
-    if (sFolderWatching == kFolderNoWatcher)
-        return -1;
-    return inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-}
-
-static int AddFolderWatch(const std::string& folder)
-{
-    if (sFolderWatching == kFolderNoWatch)
-        return -1;
-    return inotify_add_watch(sFolderWatcher, folder.c_str(), kFolderChanges);
-}
-
-// The sorted names directly inside a folder; false when it cannot be read.
-static bool ReadFolderNames(const std::string& folder, std::vector<std::string>* names)
-{
-    names->clear();
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return false;
-    sFolderReadingsTaken++;
-    while (dirent* entry = readdir(dir)) {
-        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-            names->push_back(entry->d_name);
-    }
-    closedir(dir);
-    // The catalog keeps a folder's items in the order of their names.
-    std::sort(names->begin(), names->end());
-    return true;
-}
-
-// Marks the readings of folders whose names changed since they were taken.
-static void NoteFolderChanges()
-{
-    alignas(inotify_event) char buffer[4096];
-    ssize_t n;
-    while ((n = read(sFolderWatcher, buffer, sizeof buffer)) > 0) {
-        for (ssize_t at = 0; at + (ssize_t)sizeof(inotify_event) <= n;) {
-            const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            for (FolderReading& reading : sFolderReadings) {
-                if ((event->mask & IN_Q_OVERFLOW) || event->wd == reading.watch)
-                    reading.current = false;
-                if ((event->mask & IN_IGNORED) && event->wd == reading.watch)
-                    reading.watch = -1; // the folder went, or its watch was dropped
-            }
-            at += (ssize_t)sizeof(inotify_event) + event->len;
-        }
-    }
-}
-
-// The reading of an existing folder, brought up to date; null when the folder
-// cannot be read.
-static const FolderReading* CurrentFolderReading(const std::string& folder)
-{
-    if (sFolderWatcherOwner != getpid()) {
-        if (sFolderWatcher >= 0)
-            close(sFolderWatcher); // the parent's queue stays the parent's
-        sFolderReadings.clear();
-        sFolderWatcher = MakeFolderWatcher();
-        sFolderWatcherOwner = getpid();
-    }
-    // Taken before the folder's change time: a change after this moment is
-    // stamped no earlier.
-    int64_t now = FileClockNow();
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0)
-        return nullptr;
-    if (sFolderWatcher >= 0)
-        NoteFolderChanges();
-    FolderReading* reading = nullptr;
-    for (FolderReading& known : sFolderReadings)
-        if (known.device == info.st_dev && known.inode == info.st_ino)
-            reading = &known;
-    if (!reading) {
-        if (sFolderReadings.size() >= kMaxFolderReadings) {
-            auto oldest = std::min_element(sFolderReadings.begin(), sFolderReadings.end(),
-                [](const FolderReading& a, const FolderReading& b) { return a.lastUse < b.lastUse; });
-            if (oldest->watch >= 0)
-                inotify_rm_watch(sFolderWatcher, oldest->watch);
-            sFolderReadings.erase(oldest);
-        }
-        sFolderReadings.push_back(FolderReading{info.st_dev, info.st_ino, -1, false, {0, 0}, false, 0, {}});
-        reading = &sFolderReadings.back();
-    }
-    reading->lastUse = ++sFolderUses;
-    if (reading->watch < 0 && sFolderWatcher >= 0) {
-        reading->watch = AddFolderWatch(folder);
-        reading->current = false; // what changed while unwatched went unreported
-    }
-    timespec stamp = ChangeTimeOf(info);
-    bool kept = reading->watch >= 0 ? reading->current
-                                    : reading->settled && stamp.tv_sec == reading->changeTime.tv_sec &&
-                                          stamp.tv_nsec == reading->changeTime.tv_nsec;
-    if (kept)
-        return reading;
-    // Watched, the reading is current from before the read: a change during it
-    // is reported afterwards. Unwatched, a change during it moves the change
-    // time, unless the stamp is so recent that a later change may share it:
-    // then the next call reads again.
-    bool read = ReadFolderNames(folder, &reading->names);
-    reading->current = read && reading->watch >= 0;
-    reading->changeTime = stamp;
-    reading->settled = read && Nanoseconds(stamp) + SameStampSpan(stamp) < now;
-    return read ? reading : nullptr;
-}
-
 // The number of items directly inside an existing folder; 0 when it cannot be read.
 static size_t FolderNameCount(const std::string& folder)
 {
-    const FolderReading* reading = CurrentFolderReading(folder);
-    return reading ? reading->names.size() : 0;
+    const std::vector<std::string>* names = FolderNames(folder);
+    return names ? names->size() : 0;
 }
 
 // The name of item index (from 0) of a folder in catalog order; false past its end.
 static bool FolderNameAt(const std::string& folder, size_t index, std::string* name)
 {
-    const FolderReading* reading = CurrentFolderReading(folder);
-    if (!reading || index >= reading->names.size())
+    const std::vector<std::string>* names = FolderNames(folder);
+    if (!names || index >= names->size())
         return false;
-    *name = reading->names[index];
+    *name = (*names)[index];
     return true;
 }
 

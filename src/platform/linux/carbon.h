@@ -109,30 +109,13 @@ struct CInfoPBRec {
     uint16_t ioDrNmFls;  // out, folders: the number of items directly inside
     int32_t ioFlLgLen;   // out, files: the data-fork length
 };
-// A folder's count and its n-th item come from one reading of the folder,
-// taken again whenever its names may have changed (inotify reports a change,
-// or, where the folder cannot be watched, its change time moves): walking a
-// folder by index costs time in proportion to the folder, with or without
-// inotify, and always shows it as it is.
+// A folder's count and its n-th item come from one reading of the folder
+// (folder_reading.h), taken again whenever its names may have changed
+// (inotify reports a change, or, where the folder cannot be watched, its
+// change time moves or is too recent to tell): walking a folder by index
+// costs time in proportion to the folder, with or without inotify, and
+// always shows it as it is.
 OSErr PBGetCatInfoSync(CInfoPBRec* pb);
-
-// Test hooks of the folder readings. Setting the watching drops every
-// reading kept and the inotify instance.
-enum CarbonFolderWatching {
-    kFolderWatched,   // inotify as the system gives it
-    kFolderNoWatcher, // no inotify instance to be had (the user's are all in use)
-    kFolderNoWatch,   // an instance, but no watch can be added to a folder
-};
-void SetCarbonFolderWatchingForTesting(CarbonFolderWatching watching);
-// Folder readings taken (each reads and sorts one folder's names) since the
-// last reset.
-uint64_t CarbonFolderReadings();
-// Drops every reading kept and the inotify instance, and zeroes the count.
-void ResetCarbonFolderReadings();
-// The file system's clock, and every folder's change time, as the readings
-// see them: nanoseconds since 1970 (negative: the real ones).
-void SetCarbonFileClockForTesting(int64_t nanoseconds);
-void SetCarbonChangeTimeForTesting(int64_t nanoseconds);
 
 // The volume parameter block of PBHGetVInfoSync.
 struct HParamBlockRec {

@@ -1,13 +1,15 @@
 // Benchmark: the Mac side listing a "textures" folder of many files the way
 // the language list and the picture catalogues do (a count, then one name per
 // index), and the seam's three listings of a start-up. Reports milliseconds
-// and the folder readings each took.
+// and the folder readings each took. The folder is made in the temporary
+// folder (TMPDIR, or /tmp) and removed afterwards.
 //
 //   bench_mac_listing [--no-inotify] [files...]   (default: 3000 6000)
 //
 // --no-inotify lists as a player does whose inotify instances are all in use.
 #include "../bench_folder.h"
 #include "carbon.h"
+#include "folder_reading.h"
 #include "mac_services.h"
 #include "mac_startup.h"
 #include "openal_output.h"
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ftw.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,9 +43,39 @@ static void CountName(const char*, void* context)
     ++*static_cast<int*>(context);
 }
 
-// Lays out Game/KipsGame.app around a pretend program, fills Game/textures
-// with files (a tenth of them player_ and board_ pictures, a few languages)
-// and times the listings.
+// One listing of textures as the catalogues walk it: a count, then one name
+// per index. Returns its milliseconds; the names walked go in named.
+static double TimeOneListing(int* count, int* named)
+{
+    Clock::time_point start = Clock::now();
+    *count = CountFolderItems("textures");
+    *named = 0;
+    for (int i = 0; i < *count; i++) {
+        char name[64];
+        *named += GetFolderItemName("textures", name, i);
+    }
+    return MsSince(start);
+}
+
+// Waits until the folder's reading is kept from one call to the next
+// (without inotify, until its change time is old enough to go by).
+static void WaitUntilTheReadingIsKept()
+{
+    for (;;) {
+        CountFolderItems("textures");
+        uint64_t before = CarbonFolderReadings();
+        CountFolderItems("textures");
+        if (CarbonFolderReadings() == before)
+            return;
+        usleep(20000);
+    }
+}
+
+// Lays out Game/KipsGame.app around a pretend program in the temporary
+// folder, fills Game/textures with files (a tenth of them player_ and board_
+// pictures, a few languages) and times the listings: right after the folder
+// was filled, once nothing has changed for a while, the start-up's three,
+// and right after one more file.
 static bool RunOnce(int files)
 {
     std::string root = MakeBenchFolder("bench_mac_listing");
@@ -62,18 +93,20 @@ static bool RunOnce(int files)
     SetCarbonProgramPathForTesting((bundle + "/Contents/MacOS/KipsGame").c_str());
     bool ok = MacStartup() == 1 && gAppFolderKnown == 1;
 
+    int count = 0, named = 0;
     ResetCarbonFolderReadings(); // the start-up's own readings are not the listing's
-    Clock::time_point start = Clock::now();
-    int count = CountFolderItems("textures"), named = 0;
-    for (int i = 0; i < count; i++) {
-        char name[64];
-        named += GetFolderItemName("textures", name, i);
-    }
-    double listing = MsSince(start);
+    double fresh = TimeOneListing(&count, &named);
+    uint64_t freshReadings = CarbonFolderReadings();
+    ok = ok && count == files && named == files;
+
+    WaitUntilTheReadingIsKept();
+    ResetCarbonFolderReadings();
+    double listing = TimeOneListing(&count, &named);
     uint64_t listingReadings = CarbonFolderReadings();
+    ok = ok && count == files && named == files;
 
     ResetCarbonFolderReadings();
-    start = Clock::now();
+    Clock::time_point start = Clock::now();
     int kept = 0;
     PlatformListTextureFiles("language_", ".txt", CountName, &kept);
     PlatformListTextureFiles("player_", ".jpg", CountName, &kept);
@@ -81,11 +114,18 @@ static bool RunOnce(int files)
     double seam = MsSince(start);
     uint64_t seamReadings = CarbonFolderReadings();
 
-    ok = ok && count == files && named == files;
+    WriteEmptyFile(game + "/textures/player_new.jpg");
+    ResetCarbonFolderReadings();
+    double changed = TimeOneListing(&count, &named);
+    uint64_t changedReadings = CarbonFolderReadings();
+    ok = ok && count == files + 1 && named == files + 1;
+
     printf("%6d files: one listing %9.1f ms (%llu readings), the start-up's three listings %9.1f ms "
-           "(%llu readings, %d kept)%s\n",
+           "(%llu readings, %d kept); right after the folder was filled %9.1f ms (%llu readings), "
+           "right after one more file %9.1f ms (%llu readings)%s\n",
            files, listing, (unsigned long long)listingReadings, seam, (unsigned long long)seamReadings,
-           kept, ok ? "" : "  [listing incomplete]");
+           kept, fresh, (unsigned long long)freshReadings, changed, (unsigned long long)changedReadings,
+           ok ? "" : "  [listing incomplete]");
     MacShutdown();
     SetCarbonProgramPathForTesting(nullptr);
     RemoveBenchFolder(root);
