@@ -4,7 +4,6 @@
 #include "atomic_file.h"
 #include "file_bytes.h"
 
-#include <cerrno>
 #include <cstring>
 #include <sys/file.h>
 
